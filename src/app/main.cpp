@@ -1,0 +1,3 @@
+#include "valio/valio.h"
+
+int main() { return 0; }

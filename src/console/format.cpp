@@ -1,0 +1,3 @@
+#include "console/format.h"
+
+// Placeholder until the real implementation lands.

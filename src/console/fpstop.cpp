@@ -1,0 +1,3 @@
+#include "console/fpstop.h"
+
+// Placeholder until the real implementation lands.

@@ -1,0 +1,3 @@
+#include "console/line_input.h"
+
+// Placeholder until the real implementation lands.

@@ -1,0 +1,3 @@
+#include "console/number_text.h"
+
+// Placeholder until the real implementation lands.

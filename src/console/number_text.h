@@ -1,0 +1,31 @@
+// The digits of every floating value we print.
+//
+// A value is first rounded to 16 significant decimal digits (correctly, from
+// its exact binary value, ties to even), and that digit string is then rounded
+// half away from zero to the digits a conversion asks for; positions past the
+// 16th significant digit print as 0.  Example: 0.001953125 has the 16 digits
+// 1953125000000000 x 10^-2 (0.1953125...e-2); kept to 8 decimals the digit
+// after the last kept one is a 5, so it rounds away from zero: "0.00195313".
+#pragma once
+
+namespace con {
+
+// A finite value as 16 significant digits: value = 0.d[0]d[1]...d[15] x 10^point.
+// Zero has all digits '0' and point 1.
+struct Digits {
+    char d[16];
+    int point;
+    bool negative;  // the sign bit, so -0.0 is negative too
+};
+
+// The 16 significant digits of a finite value, rounded as described above.
+Digits sixteen_digits(double value);
+Digits sixteen_digits(long double value);
+
+// Rounds `digits` half away from zero so that it keeps `count` significant
+// digits (count may be 0 or negative: the value then rounds to 0 or to one
+// unit of the position kept).  Digits past `count` become '0'; a carry out of
+// the first digit raises point by one.  Returns false when the result is zero.
+bool round_half_away(Digits &digits, int count);
+
+}  // namespace con

@@ -1,0 +1,3 @@
+#include "console/output.h"
+
+// Placeholder until the real implementation lands.

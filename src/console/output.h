@@ -1,0 +1,19 @@
+// Standard output and standard error as the rest of the system sees them.
+#pragma once
+
+#include <cstddef>
+
+namespace con {
+
+// Writes n bytes to standard output; returns false if they could not be written.
+bool write_out(const char *text, std::size_t n);
+// Writes the text and a newline to standard output.
+bool put_line(const char *text);
+// Writes n bytes to standard error, unbuffered.
+bool write_err(const char *text, std::size_t n);
+// Flushes standard output and standard error.
+bool flush_output();
+// True once any write or flush to standard output has failed.
+bool output_failed();
+
+}  // namespace con

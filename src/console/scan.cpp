@@ -1,0 +1,3 @@
+#include "console/scan.h"
+
+// Placeholder until the real implementation lands.

@@ -1,0 +1,3 @@
+#include "console/screen.h"
+
+// Placeholder until the real implementation lands.

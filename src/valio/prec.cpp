@@ -1,0 +1,3 @@
+#include "valio/valio.h"
+
+// Placeholder until the real implementation lands.

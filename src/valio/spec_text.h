@@ -1,0 +1,15 @@
+// What a conversion spec says besides its type: its conversion letter and its
+// suffix.
+#pragma once
+
+namespace valio {
+
+// The spec's conversion letter (one of "eEfFgG"), or null when it has none.
+// For a bare spec it is the leftmost such letter; for a full spec the leftmost
+// after the "%" that opens its conversion ("%%" pairs are passed over).
+const char *conversion_letter(const char *spec);
+
+// The text after the conversion letter; empty when there is none.
+const char *spec_suffix(const char *spec);
+
+}  // namespace valio
