@@ -4,6 +4,12 @@
 
 namespace valio {
 
+// The six letters of the floating conversions.
+inline constexpr char floating_letters[] = "eEfFgG";
+
+// True for a full spec: one that holds "%" and is itself the format.
+bool is_full_spec(const char *spec);
+
 // The spec's conversion letter (one of "eEfFgG"), or null when it has none.
 // For a bare spec it is the leftmost such letter; for a full spec the leftmost
 // after the "%" that opens its conversion ("%%" pairs are passed over).

@@ -1,0 +1,29 @@
+#include "valio/spec_text.h"
+
+#include <cstring>
+
+namespace valio {
+
+bool is_full_spec(const char *spec) { return std::strchr(spec, '%') != nullptr; }
+
+// The "%" that opens the conversion of a full spec, or null when every "%"
+// belongs to an escaped pair.
+static const char *opening_percent(const char *spec) {
+    for (const char *p = std::strchr(spec, '%'); p; p = std::strchr(p + 2, '%')) {
+        if (p[1] != '%') return p;
+    }
+    return nullptr;
+}
+
+const char *conversion_letter(const char *spec) {
+    if (!is_full_spec(spec)) return std::strpbrk(spec, floating_letters);
+    const char *open = opening_percent(spec);
+    return open ? std::strpbrk(open + 1, floating_letters) : nullptr;
+}
+
+const char *spec_suffix(const char *spec) {
+    const char *letter = conversion_letter(spec);
+    return letter ? letter + 1 : spec + std::strlen(spec);
+}
+
+}  // namespace valio
