@@ -1,3 +1,659 @@
+// The formatted print.  We format numbers ourselves, not with the C library,
+// so that every text is the same on all platforms and in all locales: the
+// decimal point is always ".", and floating digits follow number_text.h.
+//
+// One engine serves every entry point.  A Sink takes the text (into a
+// bounded buffer, or to standard output in chunks), and an ArgSource hands
+// out the arguments (from a va_list, or the single Arg of format_arg).
 #include "console/format.h"
 
-// Placeholder until the real implementation lands.
+#include <array>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "console/number_text.h"
+#include "console/output.h"
+
+namespace con {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Where the text goes.
+
+// print() formats through a chunk of this size on the stack: small enough to
+// be cheap, large enough that a usual line goes out in one write.
+constexpr std::size_t kOutChunk = 256;
+
+class Sink {
+public:
+    // Into buf: at most cap - 1 bytes of text, then the terminator.
+    Sink(char *buf, std::size_t cap) : buf_(buf), limit_(cap ? cap - 1 : 0), to_out_(false) {}
+    // To standard output, through `chunk`.
+    explicit Sink(char (&chunk)[kOutChunk]) : buf_(chunk), limit_(kOutChunk), to_out_(true) {}
+
+    void put(const char *s, std::size_t n) {
+        if (to_out_) {
+            while (n > 0) {
+                std::size_t k = room(n);
+                std::memcpy(buf_ + used_, s, k);
+                advance(k);
+                s += k;
+                n -= k;
+            }
+        } else {
+            if (total_ < limit_) {
+                std::size_t k = n < limit_ - total_ ? n : limit_ - total_;
+                std::memcpy(buf_ + total_, s, k);
+            }
+            total_ += n;
+        }
+    }
+    void put(char c) { put(&c, 1); }
+    void fill(char c, std::size_t n) {
+        if (to_out_) {
+            while (n > 0) {
+                std::size_t k = room(n);
+                std::memset(buf_ + used_, c, k);
+                advance(k);
+                n -= k;
+            }
+        } else {
+            if (total_ < limit_) {
+                std::size_t k = n < limit_ - total_ ? n : limit_ - total_;
+                std::memset(buf_ + total_, c, k);
+            }
+            total_ += n;
+        }
+    }
+    // Sends what is left in the chunk (standard output only).
+    void flush() {
+        if (used_ > 0 && !write_out(buf_, used_)) failed_ = true;
+        used_ = 0;
+    }
+    std::size_t length() const { return total_; }
+    bool failed() const { return failed_; }
+
+private:
+    std::size_t room(std::size_t n) const {
+        std::size_t free = kOutChunk - used_;
+        return n < free ? n : free;
+    }
+    void advance(std::size_t k) {
+        used_ += k;
+        total_ += k;
+        if (used_ == kOutChunk) {
+            if (!write_out(buf_, used_)) failed_ = true;
+            used_ = 0;
+        }
+    }
+
+    char *buf_;
+    std::size_t limit_;
+    bool to_out_;
+    std::size_t total_ = 0;
+    std::size_t used_ = 0;  // bytes waiting in the chunk (standard output only)
+    bool failed_ = false;
+};
+
+// Terminates a buffer of capacity cap that holds `length` bytes of text (or
+// the first cap - 1 of them).
+void terminate(char *buf, std::size_t cap, std::size_t length) {
+    if (cap == 0) return;
+    buf[length < cap - 1 ? length : cap - 1] = '\0';
+}
+
+// ---------------------------------------------------------------------------
+// What each conversion takes.
+
+enum class Takes : unsigned char { Nothing, Signed, Unsigned, Char, String, Floating };
+
+// Size letters, as bits of the set a conversion allows.
+enum : unsigned char { kNoSize = 1, kSizeH = 2, kSizeL = 4, kSizeBigL = 8 };
+
+struct Conversion {
+    Takes takes;
+    unsigned char sizes;  // size letters it allows
+};
+
+constexpr std::size_t kCharCount = 128;
+
+constexpr std::array<Conversion, kCharCount> kConversions = [] {
+    std::array<Conversion, kCharCount> t{};
+    t['d'] = t['i'] = {Takes::Signed, kNoSize | kSizeH | kSizeL};
+    t['u'] = {Takes::Unsigned, kNoSize | kSizeH | kSizeL};
+    t['c'] = {Takes::Char, kNoSize};
+    t['s'] = {Takes::String, kNoSize};
+    for (char f : {'e', 'E', 'f', 'F', 'g', 'G'}) t[static_cast<unsigned char>(f)] = {Takes::Floating, kNoSize | kSizeL | kSizeBigL};
+    return t;
+}();
+
+enum : unsigned { kMinus = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
+
+constexpr std::array<unsigned char, kCharCount> kFlagBits = [] {
+    std::array<unsigned char, kCharCount> t{};
+    t['-'] = kMinus;
+    t['+'] = kPlus;
+    t[' '] = kSpace;
+    t['#'] = kAlt;
+    t['0'] = kZero;
+    return t;
+}();
+
+constexpr int kNoPrecision = -1;
+constexpr int kStar = -2;  // a "*" still to be read (width or precision)
+
+struct Spec {
+    unsigned flags = 0;
+    int width = 0;  // or kStar
+    int precision = kNoPrecision;  // or kStar
+    unsigned char size = kNoSize;
+    char conv = 0;
+    Takes takes = Takes::Nothing;
+};
+
+unsigned char size_bit(char c) {
+    switch (c) {
+    case 'h': return kSizeH;
+    case 'l': return kSizeL;
+    case 'L': return kSizeBigL;
+    default: return 0;
+    }
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads a decimal count; false if it does not fit an int.
+bool parse_count(const char *&p, int &out) {
+    long long v = 0;
+    for (; is_digit(*p); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > INT_MAX) return false;
+    }
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Parses the conversion after a "%" (p points past it); false when it is one
+// we do not support.  On success p points past the conversion letter.
+bool parse_spec(const char *&p, Spec &spec) {
+    for (; *p >= 0 && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
+        spec.flags |= kFlagBits[static_cast<unsigned char>(*p)];
+    if (*p == '*') {
+        spec.width = kStar;
+        ++p;
+    } else if (!parse_count(p, spec.width)) {
+        return false;
+    }
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            spec.precision = kStar;
+            ++p;
+        } else if (!parse_count(p, spec.precision)) {
+            return false;
+        }
+    }
+    if (unsigned char bit = size_bit(*p)) {
+        spec.size = bit;
+        ++p;
+    }
+    char c = *p;
+    if (c <= 0 || static_cast<unsigned char>(c) >= kCharCount) return false;
+    const Conversion &conv = kConversions[static_cast<unsigned char>(c)];
+    if (conv.takes == Takes::Nothing || !(conv.sizes & spec.size)) return false;
+    spec.conv = c;
+    spec.takes = conv.takes;
+    ++p;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Where the arguments come from.
+
+class ArgSource {
+public:
+    explicit ArgSource(std::va_list &ap) : ap_(&ap), one_(nullptr) {}
+    explicit ArgSource(const Arg &arg) : ap_(nullptr), one_(&arg) {}
+
+    // format_arg() checked the format beforehand, so the single Arg is only
+    // asked for what it holds, and only once.
+    int next_int() {
+        if (ap_) return va_arg(*ap_, int);
+        return static_cast<int>(one_->i);
+    }
+    unsigned next_unsigned() {
+        if (ap_) return va_arg(*ap_, unsigned);
+        return static_cast<unsigned>(one_->i);
+    }
+    long next_long() {
+        if (ap_) return va_arg(*ap_, long);
+        return one_->i;
+    }
+    unsigned long next_unsigned_long() {
+        if (ap_) return va_arg(*ap_, unsigned long);
+        return static_cast<unsigned long>(one_->i);
+    }
+    double next_double() {
+        if (ap_) return va_arg(*ap_, double);
+        return one_->d;
+    }
+    long double next_long_double() {
+        assert(ap_);
+        return va_arg(*ap_, long double);
+    }
+    const char *next_string() {
+        if (ap_) return va_arg(*ap_, const char *);
+        return one_->s;
+    }
+
+private:
+    std::va_list *ap_;
+    const Arg *one_;
+};
+
+// Reads the "*" width and precision; false for a width of INT_MIN, which has
+// no positive counterpart.
+bool resolve_stars(Spec &spec, ArgSource &args) {
+    if (spec.width == kStar) {
+        int w = args.next_int();
+        if (w < 0) {
+            if (w == INT_MIN) return false;
+            spec.flags |= kMinus;
+            w = -w;
+        }
+        spec.width = w;
+    }
+    if (spec.precision == kStar) {
+        int pr = args.next_int();
+        spec.precision = pr < 0 ? kNoPrecision : pr;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Padding.
+
+std::size_t to_size(int n) { return static_cast<std::size_t>(n); }
+
+// Writes a field: blanks or zeros around `sign` (0 for none) and a body of
+// body_len bytes that put_body writes.
+template <class Body>
+void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, bool zero_pad,
+               Body put_body) {
+    std::size_t len = body_len + (sign ? 1 : 0);
+    std::size_t pad = to_size(spec.width) > len ? to_size(spec.width) - len : 0;
+    bool left = spec.flags & kMinus;
+    if (!left && !zero_pad) out.fill(' ', pad);
+    if (sign) out.put(sign);
+    if (!left && zero_pad) out.fill('0', pad);
+    put_body();
+    if (left) out.fill(' ', pad);
+}
+
+char sign_for(bool negative, unsigned flags) {
+    if (negative) return '-';
+    if (flags & kPlus) return '+';
+    if (flags & kSpace) return ' ';
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Integers and texts.
+
+// An unsigned long in decimal has at most 20 digits (2^64 - 1).
+constexpr std::size_t kIntDigits = std::numeric_limits<unsigned long>::digits10 + 1;
+static_assert(kIntDigits == 20);
+
+void put_integer(Sink &out, const Spec &spec, unsigned long magnitude, char sign) {
+    char text[kIntDigits];
+    std::size_t n = 0;
+    for (unsigned long v = magnitude; v; v /= 10) text[kIntDigits - ++n] = static_cast<char>('0' + v % 10);
+    // The precision is the least number of digits; 0 prints no digit for 0.
+    std::size_t min_digits = spec.precision == kNoPrecision ? 1 : to_size(spec.precision);
+    std::size_t zeros = min_digits > n ? min_digits - n : 0;
+    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus) && spec.precision == kNoPrecision;
+    put_field(out, spec, sign, zeros + n, zero_pad, [&] {
+        out.fill('0', zeros);
+        out.put(text + kIntDigits - n, n);
+    });
+}
+
+void put_signed(Sink &out, const Spec &spec, long v) {
+    unsigned long magnitude = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    put_integer(out, spec, magnitude, sign_for(v < 0, spec.flags));
+}
+
+void put_text(Sink &out, const Spec &spec, const char *s, std::size_t n) {
+    put_field(out, spec, 0, n, false, [&] { out.put(s, n); });
+}
+
+void put_string(Sink &out, const Spec &spec, const char *s) {
+    // A null text is a caller's error; we show it rather than crash.
+    if (!s) s = "(null)";
+    // With a precision, read no further than it.
+    std::size_t n = 0;
+    std::size_t max = spec.precision == kNoPrecision ? SIZE_MAX : to_size(spec.precision);
+    while (n < max && s[n]) ++n;
+    put_text(out, spec, s, n);
+}
+
+// ---------------------------------------------------------------------------
+// Floating values.
+
+constexpr int kDigitCount = 16;
+
+// Writes the digits at indices [from, from + count) of `d`; indices outside
+// the 16 stored digits are zeros.
+void put_digit_run(Sink &out, const Digits &d, long from, std::size_t count) {
+    long end = from + static_cast<long>(count);
+    if (from < 0) {
+        long zeros = (end < 0 ? end : 0) - from;
+        out.fill('0', static_cast<std::size_t>(zeros));
+        from += zeros;
+    }
+    if (from < end && from < kDigitCount) {
+        long stop = end < kDigitCount ? end : kDigitCount;
+        out.put(d.d + from, static_cast<std::size_t>(stop - from));
+        from = stop;
+    }
+    if (from < end) out.fill('0', static_cast<std::size_t>(end - from));
+}
+
+// A decimal exponent has at most 4 digits (a long double reaches 10^-4951).
+constexpr std::size_t kExpDigits = 4;
+
+// Writes the exponent in the form e[+-]dd (at least two digits).
+void put_exponent(Sink &out, char letter, int exp) {
+    char text[2 + kExpDigits];
+    std::size_t n = 0;
+    text[n++] = letter;
+    text[n++] = exp < 0 ? '-' : '+';
+    unsigned mag = exp < 0 ? 0u - static_cast<unsigned>(exp) : static_cast<unsigned>(exp);
+    char digits[kExpDigits];
+    std::size_t k = 0;
+    for (; mag; mag /= 10) digits[k++] = static_cast<char>('0' + mag % 10);
+    while (k < 2) digits[k++] = '0';
+    while (k) text[n++] = digits[--k];
+    out.put(text, n);
+}
+
+std::size_t exponent_length(int exp) {
+    unsigned mag = exp < 0 ? 0u - static_cast<unsigned>(exp) : static_cast<unsigned>(exp);
+    std::size_t k = 0;
+    for (; mag; mag /= 10) ++k;
+    return 2 + (k < 2 ? 2 : k);
+}
+
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+
+struct FloatValue {
+    Digits digits;
+    bool finite;
+    bool nan;
+    bool zero;  // exactly zero (so also -0.0): printed without a sign
+};
+
+template <class T>
+FloatValue classify(T v) {
+    FloatValue f{};
+    f.finite = std::isfinite(v);
+    f.nan = std::isnan(v);
+    f.zero = v == 0;
+    if (f.finite)
+        f.digits = sixteen_digits(v);
+    else
+        f.digits.negative = std::signbit(v);
+    return f;
+}
+
+// Rounds to `count` significant digits; a result of zero reads 0 with point 1.
+void round_to(Digits &d, long count) {
+    int n = count > INT_MAX ? INT_MAX : static_cast<int>(count < INT_MIN ? INT_MIN : count);
+    if (!round_half_away(d, n)) d.point = 1;
+}
+
+// Fixed form with `decimals` digits after the point (digits already rounded).
+void put_fixed(Sink &out, const Spec &spec, char sign, const Digits &d, std::size_t decimals,
+               bool point) {
+    long int_digits = d.point > 0 ? d.point : 1;
+    std::size_t body = static_cast<std::size_t>(int_digits) + (point ? 1 : 0) + decimals;
+    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
+    put_field(out, spec, sign, body, zero_pad, [&] {
+        if (d.point > 0)
+            put_digit_run(out, d, 0, static_cast<std::size_t>(d.point));
+        else
+            out.put('0');
+        if (point) out.put('.');
+        put_digit_run(out, d, d.point, decimals);
+    });
+}
+
+// Exponent form with `decimals` digits after the mantissa's point.
+void put_scientific(Sink &out, const Spec &spec, char sign, const Digits &d, bool zero,
+                    std::size_t decimals, bool point) {
+    int exp = zero ? 0 : d.point - 1;
+    char letter = is_upper(spec.conv) ? 'E' : 'e';
+    std::size_t body = 1 + (point ? 1 : 0) + decimals + exponent_length(exp);
+    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
+    put_field(out, spec, sign, body, zero_pad, [&] {
+        out.put(d.d[0]);
+        if (point) out.put('.');
+        put_digit_run(out, d, 1, decimals);
+        put_exponent(out, letter, exp);
+    });
+}
+
+// The number of significant digits left once trailing zeros go.
+std::size_t significant(const Digits &d) {
+    std::size_t n = kDigitCount;
+    while (n > 0 && d.d[n - 1] == '0') --n;
+    return n;
+}
+
+void put_floating(Sink &out, const Spec &spec, FloatValue v) {
+    bool alt = spec.flags & kAlt;
+    char sign = sign_for(v.digits.negative && !v.zero, spec.flags);
+    if (!v.finite) {
+        const char *text = v.nan ? (is_upper(spec.conv) ? "NAN" : "nan") : (is_upper(spec.conv) ? "INF" : "inf");
+        put_field(out, spec, sign, 3, false, [&] { out.put(text, 3); });
+        return;
+    }
+    long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
+    Digits &d = v.digits;
+    switch (spec.conv) {
+    case 'f':
+    case 'F':
+        round_to(d, d.point + precision);
+        put_fixed(out, spec, sign, d, static_cast<std::size_t>(precision), precision > 0 || alt);
+        return;
+    case 'e':
+    case 'E':
+        round_to(d, precision + 1);
+        put_scientific(out, spec, sign, d, v.zero, static_cast<std::size_t>(precision), precision > 0 || alt);
+        return;
+    default: {  // g G: the form follows the exponent of the rounded value
+        long p = precision == 0 ? 1 : precision;
+        round_to(d, p);
+        long x = v.zero ? 0 : d.point - 1;
+        bool fixed = p > x && x >= -4;
+        long decimals = fixed ? p - 1 - x : p - 1;
+        if (!alt) {
+            long kept = static_cast<long>(significant(d));
+            long shown = fixed ? kept - (x + 1) : kept - 1;
+            if (shown < 0) shown = 0;
+            if (shown < decimals) decimals = shown;
+        }
+        bool point = decimals > 0 || alt;
+        if (fixed)
+            put_fixed(out, spec, sign, d, static_cast<std::size_t>(decimals), point);
+        else
+            put_scientific(out, spec, sign, d, v.zero, static_cast<std::size_t>(decimals), point);
+        return;
+    }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The engine.
+
+void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
+    switch (spec.takes) {
+    case Takes::Signed:
+        if (spec.size == kSizeL)
+            put_signed(out, spec, args.next_long());
+        else if (spec.size == kSizeH)
+            put_signed(out, spec, static_cast<short>(args.next_int()));
+        else
+            put_signed(out, spec, args.next_int());
+        return;
+    case Takes::Unsigned:
+        if (spec.size == kSizeL)
+            put_integer(out, spec, args.next_unsigned_long(), 0);
+        else if (spec.size == kSizeH)
+            put_integer(out, spec, static_cast<unsigned short>(args.next_unsigned()), 0);
+        else
+            put_integer(out, spec, args.next_unsigned(), 0);
+        return;
+    case Takes::Char: {
+        char c = static_cast<char>(static_cast<unsigned char>(args.next_int()));
+        put_text(out, spec, &c, 1);
+        return;
+    }
+    case Takes::String:
+        put_string(out, spec, args.next_string());
+        return;
+    case Takes::Floating:
+        if (spec.size == kSizeBigL)
+            put_floating(out, spec, classify(args.next_long_double()));
+        else
+            put_floating(out, spec, classify(args.next_double()));
+        return;
+    case Takes::Nothing:
+        break;
+    }
+    assert(!"unreachable");
+}
+
+constexpr int kUnsupported = -1;
+
+// Formats fmt into out; records the (last) conversion's output in field.
+int run(Sink &out, const char *fmt, ArgSource &args, Field *field) {
+    const char *p = fmt;
+    while (*p) {
+        const char *pct = std::strchr(p, '%');
+        if (!pct) {
+            out.put(p, std::strlen(p));
+            break;
+        }
+        out.put(p, static_cast<std::size_t>(pct - p));
+        p = pct + 1;
+        if (*p == '%') {
+            out.put('%');
+            ++p;
+            continue;
+        }
+        Spec spec;
+        if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return kUnsupported;
+        assert(spec.width >= 0);
+        assert(spec.precision >= kNoPrecision);
+        std::size_t begin = out.length();
+        put_conversion(out, spec, args);
+        if (field) *field = {begin, out.length() - begin};
+    }
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
+    return static_cast<int>(out.length());
+}
+
+int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args, Field *field) {
+    Sink out(buf, cap);
+    int n = run(out, fmt, args, field);
+    terminate(buf, cap, out.length());
+    return n;
+}
+
+// True when `arg` is exactly what the conversion reads.
+bool fits(const Spec &spec, Arg::Kind kind) {
+    switch (kind) {
+    case Arg::Int:
+        return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned || spec.takes == Takes::Char) &&
+               (spec.size == kNoSize || spec.size == kSizeH);
+    case Arg::Long:
+        return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned) && spec.size == kSizeL;
+    case Arg::Double:
+        return spec.takes == Takes::Floating && (spec.size == kNoSize || spec.size == kSizeL);
+    case Arg::String:
+        return spec.takes == Takes::String && spec.size == kNoSize;
+    }
+    return false;
+}
+
+// True when fmt has at most one conversion, it reads no "*", and it fits arg.
+bool takes_only(const char *fmt, const Arg &arg) {
+    int conversions = 0;
+    for (const char *p = std::strchr(fmt, '%'); p; p = std::strchr(p, '%')) {
+        ++p;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        Spec spec;
+        if (!parse_spec(p, spec) || spec.width == kStar || spec.precision == kStar) return false;
+        if (++conversions > 1 || !fits(spec, arg.kind)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
+    std::va_list copy;
+    va_copy(copy, ap);
+    ArgSource args(copy);
+    int n = format_into(buf, cap, fmt, args, nullptr);
+    va_end(copy);
+    return n;
+}
+
+int format(char *buf, std::size_t cap, const char *fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    int n = vformat(buf, cap, fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+int vprint(const char *fmt, std::va_list ap) {
+    char chunk[kOutChunk];
+    Sink out(chunk);
+    std::va_list copy;
+    va_copy(copy, ap);
+    ArgSource args(copy);
+    int n = run(out, fmt, args, nullptr);
+    va_end(copy);
+    out.flush();
+    return out.failed() ? -1 : n;
+}
+
+int print(const char *fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    int n = vprint(fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field) {
+    if (field) *field = {0, 0};
+    if (!takes_only(fmt, arg)) {
+        if (cap > 0) buf[0] = '\0';
+        return kUnsupported;
+    }
+    ArgSource args(arg);
+    return format_into(buf, cap, fmt, args, field);
+}
+
+}  // namespace con

@@ -6,7 +6,15 @@
 //
 // Every function returns the length of the whole text (which may exceed what
 // a buffer could hold), or -1 for a format it does not support; a buffer of
-// capacity cap > 0 is always terminated and never written past cap bytes.
+// capacity cap > 0 is always terminated and never written past cap bytes, and
+// a caller sees that its text was cut when the result is >= cap.
+//
+// Unsupported (-1; a buffer then holds the text up to that point): size
+// letters other than h (d i u), l (d i u and the floating conversions) and
+// L (floating conversions), doubled size letters, any other conversion
+// letter (x o p n a ...), a "%" with flags, width or precision before the
+// second "%", a conversion cut off by the end of the format, a width or
+// precision that does not fit an int, and a text longer than INT_MAX.
 #pragma once
 
 #include <cstdarg>
@@ -18,14 +26,21 @@ int format(char *buf, std::size_t cap, const char *fmt, ...)
     __attribute__((format(printf, 3, 4)));
 int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap);
 
-// To standard output (through output.h).
+// To standard output (through output.h), in pieces, so the text has no
+// length limit.  Also -1 when standard output could not be written.
 int print(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 int vprint(const char *fmt, std::va_list ap);
 
 // One value whose type is known only at run time.  format_arg() refuses
 // (returns -1, leaving the buffer empty) a format that would read anything but
 // this one value as the type it is: a second conversion, a conversion of
-// another type or size, or an incomplete conversion.
+// another type or size, a "*" width or precision, or an incomplete
+// conversion.  The value fits:
+//   Int     d i u c, with no size letter or h
+//   Long    d i u with l
+//   Double  e E f F g G with no size letter or l
+//   String  s with no size letter
+// A format without any conversion (only text and "%%") prints its text.
 struct Arg {
     enum Kind { Int, Long, Double, String } kind;
     union {
@@ -34,6 +49,15 @@ struct Arg {
         const char *s;
     };
 };
-int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg);
+
+// Where the conversion's output (its padding included) lies in the whole
+// text: bytes [begin, begin + length).  Both are zero when the format has no
+// conversion.
+struct Field {
+    std::size_t begin, length;
+};
+
+int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg,
+               Field *field = nullptr);
 
 }  // namespace con

@@ -1,3 +1,290 @@
+// The two roundings behind every floating digit we print.
+//
+// First rounding: the exact binary value is rounded to 16 significant digits,
+// ties to even.  Second rounding (round_half_away): that digit string is
+// rounded half away from zero to the digits a conversion keeps, and every
+// position past the 16th significant digit reads as 0.
+//
+// Worked example, "%.8lf" of 0.001953125 (exactly 2^-9):
+//   first:  0.001953125 -> 1953125000000000 x 10^-18, point -2 (0.1953125e-2)
+//   second: 8 decimals keep 6 significant digits, 195312|5...; the digit after
+//           the last kept one is 5, so it rounds away from zero: 195313
+//   text:   "0.00195313"
+// Other examples: 9.9999999995 "%.9lf" carries into a new digit,
+// "10.000000000"; 999.5 "%.0lf" gives "1000".
 #include "console/number_text.h"
 
-// Placeholder until the real implementation lands.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace con {
+namespace {
+
+constexpr int kDigits = 16;
+
+// std::to_chars(scientific, 15) of a finite double has the shape
+// "-d.ddddddddddddddde-ddd": sign 1, 16 digits, point 1, 'e', exponent sign
+// 1, up to 3 exponent digits: 23 characters.
+constexpr std::size_t kSciText = 1 + kDigits + 1 + 1 + 1 + 3;
+static_assert(kSciText == 23);
+
+// Parses to_chars' scientific text (no sign) into digits and point.
+void parse_scientific(const char *p, const char *end, Digits &out) {
+    out.d[0] = *p++;
+    ++p;  // '.'
+    std::memcpy(out.d + 1, p, kDigits - 1);
+    p += kDigits - 1;
+    ++p;  // 'e'
+    bool minus = *p++ == '-';
+    int exp = 0;
+    for (; p < end; ++p) exp = exp * 10 + (*p - '0');
+    out.point = (minus ? -exp : exp) + 1;
+}
+
+// ---------------------------------------------------------------------------
+// Long double.  std::to_chars with a precision hands an 80-bit long double to
+// the C library's printf, so we round it ourselves from its exact value:
+// v = m x 2^e with a 64-bit integer m.  The integer part and the fraction are
+// turned into decimal digits exactly with a small fixed-size bignum, keeping
+// the first 17 significant digits and whether anything nonzero follows.
+
+static_assert(std::numeric_limits<long double>::digits <= 64,
+              "the significand of a long double must fit a 64-bit integer");
+
+// With m normalised (top bit set), e lies between -16445 - 63 = -16508 (the
+// smallest subnormal) and 16384 - 64 = 16320.  A fraction then has at most
+// 16508 bits and needs 16508 / 32 + 2 = 517 words; an integer part has at most
+// 16384 bits, which a shift spreads over 2 + 510 + 1 = 513 words.
+constexpr int kMaxFractionBits = 16508;
+constexpr int kWords = kMaxFractionBits / 32 + 2;
+static_assert(kWords == 517);
+
+constexpr std::uint32_t kChunk = 1000000000u;  // nine decimal digits
+constexpr int kChunkDigits = 9;
+
+struct Big {
+    std::uint32_t w[kWords];  // little-endian words
+    int n;                    // words in use
+};
+
+bool big_is_zero(const Big &b) {
+    for (int i = 0; i < b.n; ++i)
+        if (b.w[i]) return false;
+    return true;
+}
+
+// Divides b by 10^9 in place and returns the remainder.
+std::uint32_t big_div_chunk(Big &b) {
+    std::uint64_t rem = 0;
+    for (int i = b.n - 1; i >= 0; --i) {
+        std::uint64_t cur = (rem << 32) | b.w[i];
+        b.w[i] = static_cast<std::uint32_t>(cur / kChunk);
+        rem = cur % kChunk;
+    }
+    while (b.n > 0 && b.w[b.n - 1] == 0) --b.n;
+    return static_cast<std::uint32_t>(rem);
+}
+
+// Multiplies the fraction b / 2^bits by 10^9 in place and returns the
+// integer part that leaves it.  b has bits / 32 + 2 words, so the product
+// (below 2^(bits + 30)) never carries out of them.
+std::uint32_t big_mul_chunk(Big &b, int bits) {
+    std::uint64_t carry = 0;
+    for (int i = 0; i < b.n; ++i) {
+        std::uint64_t cur = static_cast<std::uint64_t>(b.w[i]) * kChunk + carry;
+        b.w[i] = static_cast<std::uint32_t>(cur);
+        carry = cur >> 32;
+    }
+    int top = bits / 32, shift = bits % 32;
+    std::uint64_t pair = (static_cast<std::uint64_t>(b.w[top + 1]) << 32) | b.w[top];
+    b.w[top + 1] = 0;
+    b.w[top] = static_cast<std::uint32_t>(pair & ((std::uint64_t{1} << shift) - 1));
+    return static_cast<std::uint32_t>(pair >> shift);
+}
+
+// Collects significant digits as they come, most significant first.
+struct Collector {
+    char d[kDigits + 1];
+    int count = 0;      // significant digits kept (at most 17)
+    int point = 0;      // digits seen before the decimal point, leading zeros excluded
+    bool started = false;
+    bool sticky = false;  // a nonzero digit past the 17th
+
+    void digit(char c, bool integer_part) {
+        if (!started) {
+            if (c == '0') {
+                if (!integer_part) --point;
+                return;
+            }
+            started = true;
+        }
+        if (integer_part) ++point;
+        if (count < kDigits + 1)
+            d[count++] = c;
+        else if (c != '0')
+            sticky = true;
+    }
+    bool full() const { return count == kDigits + 1; }
+};
+
+void put_chunk(Collector &c, std::uint32_t chunk, int width, bool integer_part) {
+    char text[kChunkDigits];
+    for (int i = kChunkDigits - 1; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + chunk % 10);
+        chunk /= 10;
+    }
+    for (int i = kChunkDigits - width; i < kChunkDigits; ++i) c.digit(text[i], integer_part);
+}
+
+// The decimal digits of the integer b (destroyed), into c.  Chunks come least
+// significant first, so only the three most recent are kept (at least
+// 1 + 9 + 9 = 19 digits, more than the 17 we need) and older ones only
+// count towards the length and the sticky bit.
+void integer_digits(Big &b, Collector &c) {
+    std::uint32_t last[3] = {0, 0, 0};
+    int chunks = 0;
+    bool older_nonzero = false;
+    while (!big_is_zero(b)) {
+        if (chunks >= 3 && last[2] != 0) older_nonzero = true;
+        last[2] = last[1];
+        last[1] = last[0];
+        last[0] = big_div_chunk(b);
+        ++chunks;
+    }
+    if (chunks == 0) return;
+    int kept = chunks < 3 ? chunks : 3;
+    std::uint32_t top = last[0];
+    int top_width = 0;
+    for (std::uint32_t t = top; t; t /= 10) ++top_width;
+    put_chunk(c, top, top_width, true);
+    for (int i = 1; i < kept; ++i) put_chunk(c, last[i], kChunkDigits, true);
+    // Chunks that fell out of the window are digits too: count them, and
+    // keep their nonzero-ness for the rounding.
+    c.point += (chunks - kept) * kChunkDigits;
+    if (older_nonzero) c.sticky = true;
+}
+
+Digits round_collected(const Collector &c, bool negative) {
+    Digits out{};
+    out.negative = negative;
+    std::memset(out.d, '0', kDigits);
+    if (c.count == 0) {
+        out.point = 1;
+        return out;
+    }
+    std::memcpy(out.d, c.d, static_cast<std::size_t>(c.count < kDigits ? c.count : kDigits));
+    out.point = c.point;
+    if (c.count <= kDigits) return out;
+    char next = c.d[kDigits];
+    bool odd = (out.d[kDigits - 1] - '0') % 2 != 0;
+    bool up = next > '5' || (next == '5' && (c.sticky || odd));
+    if (!up) return out;
+    int i = kDigits - 1;
+    while (i >= 0 && out.d[i] == '9') out.d[i--] = '0';
+    if (i >= 0) {
+        ++out.d[i];
+    } else {
+        out.d[0] = '1';
+        ++out.point;
+    }
+    return out;
+}
+
+void big_from_u64(Big &b, std::uint64_t v) {
+    b.w[0] = static_cast<std::uint32_t>(v);
+    b.w[1] = static_cast<std::uint32_t>(v >> 32);
+    b.n = 2;
+}
+
+// b <<= shift, growing as needed.
+void big_shift_left(Big &b, int shift) {
+    int words = shift / 32, bits = shift % 32;
+    int n = b.n + words + 1;
+    for (int i = n - 1; i >= 0; --i) {
+        std::uint64_t hi = i - words >= 0 && i - words < b.n ? b.w[i - words] : 0;
+        std::uint64_t lo = i - words - 1 >= 0 && i - words - 1 < b.n ? b.w[i - words - 1] : 0;
+        std::uint64_t v = bits ? ((hi << bits) | (lo >> (32 - bits))) : hi;
+        b.w[i] = static_cast<std::uint32_t>(v);
+    }
+    b.n = n;
+}
+
+}  // namespace
+
+Digits sixteen_digits(double value) {
+    // One correctly rounded (ties to even) conversion from the exact binary
+    // value: this is the first rounding.
+    char text[kSciText];
+    Digits out{};
+    out.negative = std::signbit(value);
+    auto r = std::to_chars(text, text + sizeof text, std::fabs(value),
+                           std::chars_format::scientific, kDigits - 1);
+    parse_scientific(text, r.ptr, out);
+    if (value == 0) out.point = 1;
+    return out;
+}
+
+Digits sixteen_digits(long double value) {
+    bool negative = std::signbit(value);
+    long double a = std::fabs(value);
+    Collector c;
+    if (a != 0) {
+        int e2 = 0;
+        long double frac = std::frexp(a, &e2);  // a = frac x 2^e2, frac in [0.5, 1)
+        auto m = static_cast<std::uint64_t>(std::ldexp(frac, 64));
+        int e = e2 - 64;  // a = m x 2^e exactly
+        Big b;
+        if (e >= 0) {
+            big_from_u64(b, m);
+            big_shift_left(b, e);
+            integer_digits(b, c);
+        } else {
+            int bits = -e;
+            std::uint64_t ipart = bits < 64 ? m >> bits : 0;
+            if (ipart) {
+                big_from_u64(b, ipart);
+                integer_digits(b, c);
+            }
+            // The fraction: the low `bits` bits of m over 2^bits.
+            std::uint64_t low = bits < 64 ? m & ((std::uint64_t{1} << bits) - 1) : m;
+            big_from_u64(b, low);
+            b.n = bits / 32 + 2;
+            for (int i = 2; i < b.n; ++i) b.w[i] = 0;
+            while (!c.full() && !big_is_zero(b))
+                put_chunk(c, big_mul_chunk(b, bits), kChunkDigits, false);
+            if (!big_is_zero(b)) c.sticky = true;
+        }
+    }
+    return round_collected(c, negative);
+}
+
+bool round_half_away(Digits &digits, int count) {
+    if (count >= kDigits) {
+        for (char ch : digits.d)
+            if (ch != '0') return true;
+        return false;
+    }
+    bool up = count >= 0 && digits.d[count] >= '5';
+    for (int i = count < 0 ? 0 : count; i < kDigits; ++i) digits.d[i] = '0';
+    if (up) {
+        int i = count - 1;
+        while (i >= 0 && digits.d[i] == '9') digits.d[i--] = '0';
+        if (i >= 0) {
+            ++digits.d[i];
+        } else {
+            // A carry out of the first digit (also count 0): one unit of the
+            // position above.
+            digits.d[0] = '1';
+            ++digits.point;
+        }
+        return true;
+    }
+    for (char ch : digits.d)
+        if (ch != '0') return true;
+    return false;
+}
+
+}  // namespace con

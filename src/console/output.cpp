@@ -1,3 +1,45 @@
+// Standard output and standard error.  Output goes through stdio's stream
+// buffers so that it interleaves correctly with anything else written there;
+// a failed write is remembered, because most callers cannot act on it at the
+// point where it happens.
 #include "console/output.h"
 
-// Placeholder until the real implementation lands.
+#include <cstdio>
+#include <cstring>
+
+namespace con {
+namespace {
+
+bool g_out_failed = false;
+
+bool note_out(bool ok) {
+    if (!ok) g_out_failed = true;
+    return ok;
+}
+
+}  // namespace
+
+bool write_out(const char *text, std::size_t n) {
+    if (n == 0) return true;
+    return note_out(std::fwrite(text, 1, n, stdout) == n);
+}
+
+bool put_line(const char *text) {
+    bool ok = write_out(text, std::strlen(text));
+    return write_out("\n", 1) && ok;
+}
+
+bool write_err(const char *text, std::size_t n) {
+    bool ok = n == 0 || std::fwrite(text, 1, n, stderr) == n;
+    return std::fflush(stderr) == 0 && ok;
+}
+
+bool flush_output() {
+    bool out_ok = note_out(std::fflush(stdout) == 0);
+    bool err_ok = std::fflush(stderr) == 0;
+    return out_ok && err_ok;
+}
+
+bool output_failed() { return g_out_failed; }
+
+}  // namespace con
