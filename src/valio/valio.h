@@ -45,7 +45,32 @@ int prec(const void *value, const char *spec);
 void vpr(const char *name, const void *value, const char *spec);
 
 /* Prints "prompt [default unit] ? ", reads one line and stores the value it
- * starts with at `target`, or the default when it yields none. */
+ * starts with at `target`, or the default when it yields none.
+ *
+ * The default is shown by vpr("", copy, spec), where the copy is dflt at the
+ * target's width: for VT_CHAR and the integer types dflt truncated toward
+ * zero to 64 bits and then its low 8, 16 or 32 bits in two's complement
+ * (-1.0 gives 65535 for VT_UINT); for VT_FLOAT the nearest single; for
+ * VT_DOUBLE dflt itself.  An answer that yields no value stores that same
+ * copy, written at the target's full width; a scanned answer is written at
+ * exactly that width too, and one outside the type's range is stored as the
+ * scan gives it (modulo 2^width: "70000" under "d" stores 4464).
+ *
+ * For VT_STRING the current text at `target` (room for 40 bytes) is shown
+ * and a non-empty answer replaces it; `dflt` and `unit` are not used.
+ *
+ * An unrecognised spec prints the line "VIN ERROR" after cf's own line; then
+ * nothing is read and `target` is left as it was.
+ *
+ * Limits:
+ * - An answer is one line of at most 39 bytes without its newline.  A longer
+ *   line is consumed whole and refused: the default is stored (VT_STRING
+ *   keeps its text).  End of input counts as an empty answer.  The answer is
+ *   the text before the line's first zero byte.
+ * - A unit of more than 34 bytes is shown cut to its first 34.
+ * - A dflt outside the int64 range saturates for the integer types and NaN
+ *   gives 0; for VT_FLOAT a dflt beyond the single range gives an infinity
+ *   (the IEEE conversion, which also raises the overflow flag). */
 void vin(const char *prompt, void *target, const char *spec, double dflt,
          const char *unit);
 

@@ -1,3 +1,175 @@
+// vin: prompt for one value, showing its default, and store what the answer
+// gives (or the default when it gives nothing).
+//
+// The prompt, the unit and a text's current value are always printed as the
+// arguments of a format, never as formats: any of them may hold a "%".
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "console/format.h"
+#include "console/line_input.h"
+#include "console/output.h"
+#include "console/scan.h"
 #include "valio/valio.h"
 
-// Placeholder until the real implementation lands.
+namespace {
+
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
+              "VT_FLOAT is an IEEE single");
+static_assert(std::numeric_limits<double>::is_iec559 && sizeof(double) == 8,
+              "VT_DOUBLE is an IEEE double");
+
+// The prompt suffix: a blank, the unit and "] ? ", or "] ? " alone.  With a
+// 40-byte buffer that leaves 34 bytes for the unit; a longer unit is shown cut.
+constexpr std::size_t suffix_cap = 40;
+constexpr std::size_t unit_max = 34;
+constexpr char bare_suffix[] = "] ? ";
+static_assert(1 + unit_max + (sizeof bare_suffix - 1) + 1 == suffix_cap);
+
+// One answer line without its newline; a longer line is refused.
+constexpr std::size_t answer_cap = 40;
+constexpr long answer_max = static_cast<long>(answer_cap) - 1;
+
+// The floating scan format: "%" or "%l", one letter of floating_letters.
+constexpr std::size_t scan_format_cap = 10;
+constexpr char floating_letters[] = "eEfFgG";
+static_assert(2 + 1 + 1 <= scan_format_cap);
+
+// How a type's default is made and how its answer is scanned.
+enum class Kind { Integer, Single, Double, Text };
+
+struct TypeRow {
+    Kind kind;
+    std::size_t width;     // bytes written at the target
+    const char *scan;      // the whole format; for Single and Double its prefix
+};
+
+// Indexed by type code.
+constexpr TypeRow type_rows[] = {
+    {Kind::Integer, 1, "%c"},   // VT_CHAR
+    {Kind::Text, 0, nullptr},   // VT_STRING
+    {Kind::Integer, 2, "%hd"},  // VT_SHORT
+    {Kind::Integer, 2, "%hu"},  // VT_USHORT
+    {Kind::Integer, 2, "%d"},   // VT_INT
+    {Kind::Integer, 2, "%u"},   // VT_UINT
+    {Kind::Integer, 4, "%ld"},  // VT_LONG
+    {Kind::Integer, 4, "%lu"},  // VT_ULONG
+    {Kind::Single, 4, "%"},     // VT_FLOAT
+    {Kind::Double, 8, "%l"},    // VT_DOUBLE
+};
+static_assert(sizeof type_rows / sizeof type_rows[0] == VT_DOUBLE + 1);
+
+// One value of any type but a text, aligned for each of them, so that its
+// address can be handed to vpr as that type.
+union Value {
+    uint8_t u8;
+    uint16_t u16;
+    uint32_t u32;
+    float f;
+    double d;
+};
+static_assert(sizeof(Value) == 8);
+
+// dflt truncated toward zero to 64 bits.  Beyond the int64 range the
+// conversion would be undefined, so it saturates there, and NaN gives 0.
+// NaN is tested first: the ordered comparisons would raise "invalid" on it.
+int64_t whole_default(double dflt) {
+    if (std::isnan(dflt)) return 0;
+    if (dflt >= 0x1p63) return std::numeric_limits<int64_t>::max();
+    if (dflt < -0x1p63) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(dflt);
+}
+
+// The default as a value of the row's type: the low 8, 16 or 32 bits of the
+// whole default in two's complement (the same bits serve the signed and the
+// unsigned type), the nearest single, or dflt itself.
+Value default_value(const TypeRow &row, double dflt) {
+    Value v{};
+    switch (row.kind) {
+    case Kind::Integer: {
+        const auto bits = static_cast<uint64_t>(whole_default(dflt));
+        if (row.width == 1) v.u8 = static_cast<uint8_t>(bits);
+        else if (row.width == 2) v.u16 = static_cast<uint16_t>(bits);
+        else v.u32 = static_cast<uint32_t>(bits);
+        break;
+    }
+    case Kind::Single: v.f = static_cast<float>(dflt); break;  // IEEE: beyond the range, ±inf
+    case Kind::Double: v.d = dflt; break;
+    case Kind::Text: break;
+    }
+    return v;
+}
+
+// Builds the prompt suffix into buf (suffix_cap bytes).
+void build_suffix(char (&buf)[suffix_cap], const char *unit) {
+    if (unit[0] != '\0')
+        con::format(buf, sizeof buf, " %.*s] ? ", static_cast<int>(unit_max), unit);
+    else
+        std::memcpy(buf, bare_suffix, sizeof bare_suffix);
+}
+
+// Reads one line into answer and tells whether it is an answer at all: end of
+// input and a line too long for the buffer count as none.  The answer is the
+// text before the line's first zero byte.
+bool read_answer(char (&answer)[answer_cap]) {
+    con::flush_output();
+    answer[0] = '\0';
+    const long n = con::read_line(answer, sizeof answer);
+    return n >= 0 && n <= answer_max;
+}
+
+// The string branch: the current text is the default, and a non-empty answer
+// replaces it whole.
+void read_text(char *target) {
+    con::print("%s] ? ", target);
+    char answer[answer_cap];
+    if (read_answer(answer) && answer[0] != '\0')
+        std::memcpy(target, answer, std::strlen(answer) + 1);
+}
+
+// The scan format of a row; the floating types take the first floating letter
+// of spec, in buf.
+const char *scan_format(char (&buf)[scan_format_cap], const TypeRow &row, const char *spec) {
+    if (row.kind != Kind::Single && row.kind != Kind::Double) return row.scan;
+    const char *letter = std::strpbrk(spec, floating_letters);
+    assert(letter && "cf gives the floating codes only for a spec with such a letter");
+    con::format(buf, sizeof buf, "%s%c", row.scan, *letter);
+    return buf;
+}
+
+// The nine types other than a text: show the default, read, scan into the
+// target, and store the default when the scan assigns nothing.
+void read_value(void *target, const TypeRow &row, const char *spec, double dflt,
+                const char *suffix) {
+    const Value shown = default_value(row, dflt);
+    vpr("", &shown, spec);
+    con::print("%s", suffix);
+    char buf[scan_format_cap];
+    const char *fmt = scan_format(buf, row, spec);
+    char answer[answer_cap];
+    if (read_answer(answer) && con::scan(answer, fmt, target) == 1) return;
+    std::memcpy(target, &shown, row.width);
+}
+
+}  // namespace
+
+extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
+                    const char *unit) {
+    con::print("%s [", prompt);
+    char suffix[suffix_cap];
+    build_suffix(suffix, unit);
+    const int8_t code = cf(spec);
+    if (code < VT_CHAR || code > VT_DOUBLE) {
+        con::put_line("VIN ERROR");
+        return;
+    }
+    const TypeRow &row = type_rows[code];
+    if (row.kind == Kind::Text)
+        read_text(static_cast<char *>(target));
+    else
+        read_value(target, row, spec, dflt, suffix);
+}
