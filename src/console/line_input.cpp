@@ -1,3 +1,24 @@
 #include "console/line_input.h"
 
-// Placeholder until the real implementation lands.
+#include <cstdio>
+
+namespace con {
+
+long read_line(char *buf, std::size_t cap) {
+    // Bytes past the room for the terminator are read and counted, not stored.
+    const std::size_t room = cap ? cap - 1 : 0;
+    std::size_t n = 0;
+    bool after_cr = false;
+    int c;
+    while ((c = std::getc(stdin)) != EOF && c != '\n') {
+        if (n < room) buf[n] = static_cast<char>(c);
+        after_cr = c == '\r';
+        ++n;
+    }
+    if (c == '\n' && after_cr) --n;  // its stored copy, if any, is overwritten below
+    if (cap) buf[n < room ? n : room] = '\0';
+    if (c == EOF && n == 0) return -1;
+    return static_cast<long>(n);
+}
+
+}  // namespace con

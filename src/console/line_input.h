@@ -5,11 +5,16 @@
 
 namespace con {
 
-// Reads one line from standard input and stores it without its newline (and
-// without a carriage return just before the newline) into buf, cut to cap - 1
-// bytes and terminated.  The whole line is consumed however long it is, so
-// the next read starts on the next line.  Returns the line's full length, or
-// -1 when input ended before any character of a line.
+// Reads one line from the stdin stream (through stdio, so it shares that
+// stream's buffer with every other reader) and stores it without its newline,
+// and without a carriage return just before the newline (CR LF line ends),
+// into buf, cut to cap - 1 bytes and terminated; cap 0 writes nothing.  The
+// whole line is consumed however long it is, so the next read starts on the
+// next line.  A last line that ends at end of input without a newline is an
+// ordinary line.  NUL bytes are stored and counted like any other byte.
+// Returns the line's full length (more than cap - 1 when it was cut), or -1
+// when input ended, or could not be read, before any character of a line
+// (buf then holds an empty text).
 long read_line(char *buf, std::size_t cap);
 
 }  // namespace con
