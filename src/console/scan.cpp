@@ -150,7 +150,7 @@ constexpr Conversion conversions[] = {
 };
 
 // The conversion fmt names, or null when it is not one we scan.
-const Kind *conversion_kind(const char *fmt) {
+const Kind *conversion_kind(std::string_view fmt) {
     for (const Conversion &c : conversions)
         if (c.fmt == fmt) return &c.kind;
     return nullptr;
