@@ -1,3 +1,8 @@
-#include "valio/valio.h"
+#include "valio/engineering.h"
 
-// Placeholder until the real implementation lands.
+namespace valio {
+
+// Placeholder until the real stage lands: leaves the text as it is.
+void engineering(const void *, std::int8_t, const char *, char *, char *) {}
+
+}  // namespace valio
