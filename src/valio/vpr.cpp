@@ -123,7 +123,8 @@ void vpr(const char *name, const void *value, const char *spec) {
 
     const con::Arg arg = value_arg(value, code);
     char text[value_text_capacity];
-    const int length = con::format_arg(text, sizeof text, fmt, arg);
+    con::Field number{};
+    const int length = con::format_arg(text, sizeof text, fmt, arg, &number);
     // format_arg refuses a format that would take the value as another type.
     if (length < 0) return refuse();
     if (static_cast<std::size_t>(length) >= sizeof text) {
@@ -131,9 +132,12 @@ void vpr(const char *name, const void *value, const char *spec) {
         return print_long_text(name, fmt, arg);
     }
 
+    // The stages touch only the number's own text, never the literal text
+    // around it; an engineering text starts with its number.
     if ((code == VT_FLOAT || code == VT_DOUBLE) && std::strpbrk(text, "eE"))
-        valio::engineering(value, code, valio::spec_suffix(spec), text, fmt);
-    if (code > VT_USHORT) valio::group_digits(text, sizeof text);
+        number = {0, valio::engineering(value, code, valio::spec_suffix(spec), text,
+                                        fmt, sizeof text)};
+    if (code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
 
     print_label(name);
     const bool add_line_feed = std::strchr(spec, '\n') && !std::strchr(text, '\n');
