@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -202,7 +203,7 @@ constexpr int random_values = 1'000'000;
 
 struct Tally {
     long values = 0, finite = 0, subnormal = 0, zeros = 0, specials = 0, thousands = 0;
-    double worst_ulps = 0;  // read-back error beyond the tolerance of 1e-9, in units of m's last place
+    double worst_ulps = 0;  // read-back error beyond what the text may miss by, in units of m's last place
 };
 
 // Checks one engineering text against the value it was made from: a mantissa
@@ -214,8 +215,12 @@ void check(T x, Tally &tally) {
     constexpr bool single = std::is_same_v<T, float>;
     char text[text_capacity];
     char fmt[format_capacity];
-    std::memset(fmt, '#', sizeof fmt);
+    // The program stops on these three; the stage must raise none of them,
+    // whatever the value, NaNs and infinities included.
+    std::feclearexcept(FE_ALL_EXCEPT);
     std::size_t n = engineering(&x, single ? VT_FLOAT : VT_DOUBLE, "", text, fmt);
+    ASSERT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
+        << "a floating-point stop for " << x;
     ++tally.values;
     ASSERT_EQ(std::strlen(text), n) << text;
     ASSERT_LE(n, 21u) << text;
@@ -268,11 +273,11 @@ void check(T x, Tally &tally) {
     if (beyond > tally.worst_ulps) tally.worst_ulps = beyond;
 }
 
-void report(const char *what, const Tally &t) {
+void report(const char *what, const char *error_unit, const Tally &t) {
     std::printf("%s: %ld values (%ld finite, %ld subnormal, %ld zeros, %ld inf/nan), "
-                "%ld printed as 1000, worst read-back error %.2f ulp of m beyond 1e-9\n",
+                "%ld printed as 1000, worst read-back error %.2f %s\n",
                 what, t.values, t.finite, t.subnormal, t.zeros, t.specials, t.thousands,
-                t.worst_ulps);
+                t.worst_ulps, error_unit);
 }
 
 // Every bit pattern is equally likely, so every exponent is too: subnormals,
@@ -292,7 +297,7 @@ TEST(EngineeringProperty, Doubles) {
     }
     for (double x : {0.0, -0.0, DBL_MIN, DBL_MAX, DBL_TRUE_MIN, std::nextafter(DBL_MIN, 0.0)})
         check(x, tally);
-    report("doubles", tally);
+    report("doubles", "ulp of m beyond 1e-9", tally);
 }
 
 TEST(EngineeringProperty, Floats) {
@@ -309,7 +314,7 @@ TEST(EngineeringProperty, Floats) {
     }
     for (float x : {0.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN})
         check(x, tally);
-    report("floats", tally);
+    report("floats", "ulp of m", tally);
 }
 
 }  // namespace

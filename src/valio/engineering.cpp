@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "console/format.h"
 #include "valio/valio.h"
@@ -93,7 +94,8 @@ struct Placed {
 // The mantissa and exponent of the magnitude a (finite, above zero): the
 // first e at or below floor(log10(a)) that is a multiple of three and leaves m
 // at least 1.  m enters the loop between just below 1 and 10, so the loop runs
-// at most three times.
+// at most three times and leaves m below 1000, or at 1000 itself when a float
+// product rounded up to 10 and two steps followed.
 template <class M>
 Placed<M> place(M a) {
     const double a_log = static_cast<double>(a);
@@ -119,10 +121,10 @@ void build_format(char *fmt, int n, const char *rest) {
 
 // Formats the engineering text of m and e into text; returns its length.
 template <class M>
-std::size_t print_number(M m, std::int16_t e, std::int8_t code, char *text,
-                         std::size_t text_cap, char *fmt) {
+std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap,
+                         char *fmt) {
     M held = m;  // prec reads it back at M's width
-    const bool single = code == VT_FLOAT;
+    constexpr bool single = std::is_same_v<M, float>;
     int n = prec(&held, single ? "f" : "lf");
     build_format(fmt, n, single ? "f E%-d" : "lf E%-d");
     int length = con::format(text, text_cap, fmt, static_cast<double>(m),
@@ -131,14 +133,14 @@ std::size_t print_number(M m, std::int16_t e, std::int8_t code, char *text,
 }
 
 template <class M>
-std::size_t print_finite(const void *value, bool negative, std::int8_t code,
-                         char *text, std::size_t text_cap, char *fmt) {
+std::size_t print_finite(const void *value, bool negative, char *text,
+                         std::size_t text_cap, char *fmt) {
     M x;
     std::memcpy(&x, value, sizeof x);
     const M a = negative ? -x : x;
     Placed<M> placed = place(a);
     const M m = negative ? -placed.m : placed.m;
-    return print_number(m, placed.e, code, text, text_cap, fmt);
+    return print_number(m, placed.e, text, text_cap, fmt);
 }
 
 // The text of a value the steps cannot place.
@@ -168,13 +170,13 @@ std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
     switch (v.kind) {
     case Kind::finite:
         length = code == VT_FLOAT
-                     ? print_finite<float>(value, v.negative, code, text, text_cap, fmt)
-                     : print_finite<double>(value, v.negative, code, text, text_cap, fmt);
+                     ? print_finite<float>(value, v.negative, text, text_cap, fmt)
+                     : print_finite<double>(value, v.negative, text, text_cap, fmt);
         break;
     case Kind::zero:
         // Its sign factor is 0: the mantissa 0, with no decimals and no sign.
-        length = code == VT_FLOAT ? print_number(0.0f, 0, code, text, text_cap, fmt)
-                                  : print_number(0.0, 0, code, text, text_cap, fmt);
+        length = code == VT_FLOAT ? print_number(0.0f, 0, text, text_cap, fmt)
+                                  : print_number(0.0, 0, text, text_cap, fmt);
         break;
     case Kind::infinite:
     case Kind::nan:
