@@ -1,66 +1,692 @@
 // The formatted print: conversions, flags, width and precision, the number
-// text rule as the conversions show it, cut texts and refused formats.
+// text rule as the conversions show it, cut texts, refused formats, the
+// single-value entry point and printing to standard output.
 #include "console/format.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
+
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "exact_decimal.h"
 #include "stdio_capture.h"
+
+// Every allocation while g_counting is set is counted: operator new always,
+// and malloc too where no sanitizer owns it.
+namespace {
+long g_allocations = 0;
+bool g_counting = false;
+void count_allocation() {
+    if (g_counting) ++g_allocations;
+}
+}  // namespace
+
+// GCC sees free() of what our operator new returns and takes it for a
+// mismatch; here both sides are malloc and free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void *operator new(std::size_t n) {
+    count_allocation();
+    if (void *p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" void *__libc_malloc(std::size_t);
+extern "C" void *__libc_calloc(std::size_t, std::size_t);
+extern "C" void *__libc_realloc(void *, std::size_t);
+extern "C" void *malloc(std::size_t n) noexcept {
+    count_allocation();
+    return __libc_malloc(n);
+}
+extern "C" void *calloc(std::size_t n, std::size_t size) noexcept {
+    count_allocation();
+    return __libc_calloc(n, size);
+}
+extern "C" void *realloc(void *p, std::size_t n) noexcept {
+    count_allocation();
+    return __libc_realloc(p, n);
+}
+#endif
 
 namespace {
 
 constexpr std::size_t kBig = 4096;
 
-std::string fmt_double(const char *f, double v, int *len = nullptr) {
+template <class... T>
+std::string text(const char *f, T... args) {
     char buf[kBig];
-    int n = con::format(buf, sizeof buf, f, v);
-    if (len) *len = n;
-    return n < 0 ? "<-1>" : std::string(buf);
+    int n = con::format(buf, sizeof buf, f, args...);
+    if (n < 0) return "<-1>";
+    EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(buf)) << f;
+    return buf;
+}
+
+// snprintf's text, as a reference where our rule agrees with the C library.
+template <class... T>
+std::string c_text(const char *f, T... args) {
+    char buf[kBig];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    std::snprintf(buf, sizeof buf, f, args...);
+#pragma GCC diagnostic pop
+    return buf;
 }
 
 struct DoubleCase {
     const char *fmt;
     double value;
-    const char *expected;
+    std::string expected;
 };
 
-void check_doubles(const std::vector<DoubleCase> &cases) {
-    for (const auto &c : cases) {
-        int n = 0;
-        std::string got = fmt_double(c.fmt, c.value, &n);
-        EXPECT_EQ(got, c.expected) << c.fmt << " of " << c.value;
-        EXPECT_EQ(n, static_cast<int>(std::strlen(c.expected))) << c.fmt << " of " << c.value;
-    }
+void expect_doubles(const std::vector<DoubleCase> &cases) {
+    for (const auto &c : cases) EXPECT_EQ(text(c.fmt, c.value), c.expected) << c.fmt << " of " << c.value;
 }
+
+// ---------------------------------------------------------------------------
+// The number text rule.
 
 // The second rounding is half away from zero on the 16-digit string, where
 // the C library rounds the exact binary value (ties to even).
 TEST(Format, PrecisionRoundsHalfAwayFromSixteenDigits) {
-    check_doubles({
-        {"%.8lf", 0.001953125, "0.00195313"},  // exact tie 2^-9: away from zero
+    expect_doubles({
+        {"%.8lf", 0.001953125, "0.00195313"},  // exactly 2^-9: C gives 0.00195312
         {"%.8lf", -0.001953125, "-0.00195313"},
-        {"%.2lf", 0.125, "0.13"},    // exact binary tie
+        {"%.2lf", 0.125, "0.13"},  // exact binary ties
         {"%.2lf", 0.375, "0.38"},
         {"%.1lf", 0.25, "0.3"},
         {"%.0lf", 0.5, "1"},
-        {"%.0lf", 1.5, "2"},
-        {"%.0lf", 2.5, "3"},          // C gives 2 (ties to even)
+        {"%.0lf", 2.5, "3"},  // C: 2
         {"%.0lf", -2.5, "-3"},
-        {"%.2lf", 1.005, "1.01"},     // 1.00499999999999989... has 16 digits 1.005000000000000
-        {"%.3lf", 2.0005, "2.001"},
-        {"%.1lf", 0.35, "0.4"},       // 0.34999999999999997... -> 0.3500000000000000
-        {"%.2lf", 1.115, "1.12"},
         {"%.1le", 1.25, "1.3e+00"},
-        {"%.2le", 1.005, "1.01e+00"},
         {"%.2lg", 0.125, "0.13"},
-        {"%.3lg", 1.0005e10, "1e+10"},
+        // Below the tie in binary, a tie in 16 digits: 1.00499999999999989...
+        // is 1.005000000000000, so it rounds up where C rounds down.
+        {"%.2lf", 1.005, "1.01"},
+        {"%.2lf", 0.995, "1.00"},  // 0.99499999999999999555...
+        {"%.1lf", 0.35, "0.4"},    // 0.34999999999999997779...
+        {"%.1lf", 4.35, "4.4"},    // 4.34999999999999964472...
+        {"%.2le", 1.005, "1.01e+00"},
+        {"%.3lf", 2.0005, "2.001"},  // above the tie in binary: up as in C
+        // 9.99949999999999938893... has the 16 digits 9.999499999999999: the
+        // 5 is not at the cut, so it rounds down.
+        {"%.3le", 9.9995, "9.999e+00"},
     });
+}
+
+// The first rounding is to nearest from the exact binary value, ties to even,
+// so the digits past the 16th decide it.
+TEST(Format, FirstRoundingIsCorrectAndTiesToEven) {
+    expect_doubles({
+        // 0.1 is 0.1000000000000000055...: 16 digits, then zeros
+        {"%.20lf", 0.1, "0.10000000000000000000"},
+        // 2/3 is 0.66666666666666662966...: the 17th digit 2 rounds down
+        {"%.18lf", 2.0 / 3, "0.666666666666666600"},
+        // 2^54 + 4 = 18014398509481988: the 17th digit 8 rounds up
+        {"%.0lf", 18014398509481988.0, "18014398509481990"},
+        // 2^54 + 12 = 18014398509481996: the carry runs through the 9s
+        {"%.0lf", 18014398509481996.0, "18014398509482000"},
+        // 3 x 2^-23 = 3.5762786865234375e-07: exactly 17 digits, a tie; the
+        // 16th digit 7 is odd, so up
+        {"%.15le", 3.5762786865234375e-07, "3.576278686523438e-07"},
+        // 2^-23 = 1.1920928955078125e-07: a tie with an even 16th digit: down
+        {"%.15le", 1.1920928955078125e-07, "1.192092895507812e-07"},
+        // The rounded 16 digits then round again, half away: ...438 -> ...44
+        {"%.14le", 3.5762786865234375e-07, "3.57627868652344e-07"},
+    });
+}
+
+// Digits past the 16th significant digit print as zeros.
+TEST(Format, ZerosPastSixteenthDigit) {
+    expect_doubles({
+        {"%.2lf", 1e20, "100000000000000000000.00"},
+        // 123456789012345678 is the double 123456789012345680
+        {"%.0lf", 123456789012345678.0, "123456789012345700"},
+        // 1e23 is the double 99999999999999991611392
+        {"%.0lf", 1e23, "99999999999999990000000"},
+        {"%.0lf", 1.7976931348623157e308,
+         "1797693134862316" + std::string(293, '0')},
+        {"%.25lf", 0.3, "0.3000000000000000000000000"},
+        {"%.20le", 1.0 / 3, "3.33333333333333300000e-01"},
+        {"%.20lg", 1.0 / 3, "0.3333333333333333"},  // g drops the zeros
+        {"%.17lg", 123456789.123456789, "123456789.1234568"},
+        {"%.30le", 5e-324, "4.940656458412465000000000000000e-324"},  // the least subnormal
+    });
+}
+
+// A carry out of the first kept digit makes a new digit (and, for e and g, a
+// new exponent).
+TEST(Format, RoundUpToNewDigit) {
+    expect_doubles({
+        {"%.9lf", 9.9999999995, "10.000000000"},
+        {"%.0lf", 999.5, "1000"},
+        {"%.0lf", 9.5, "10"},
+        {"%.1lf", 0.96, "1.0"},
+        {"%.1lf", 99999.95, "100000.0"},
+        {"%.0lf", 0.5, "1"},  // from no integer digit to one
+        {"%.3le", 9.9996, "1.000e+01"},
+        {"%.0le", 9.5, "1e+01"},
+        {"%.0le", -9.5, "-1e+01"},
+        {"%.2le", 9.995e99, "1.00e+100"},  // into a three-digit exponent
+        {"%lg", 999999.5, "1e+06"},        // g switches to the exponent form
+        {"%lg", 9.999995e-05, "0.0001"},   // and back to the fixed form
+        {"%.3lg", 999.5, "1e+03"},
+        {"%.2lg", 99.5, "1e+02"},
+    });
+}
+
+// An exact zero has no sign; a negative value that rounds to zero keeps it.
+TEST(Format, ZeroSigns) {
+    expect_doubles({
+        {"%lf", 0.0, "0.000000"},
+        {"%lf", -0.0, "0.000000"},  // C: -0.000000
+        {"%le", -0.0, "0.000000e+00"},
+        {"%lg", -0.0, "0"},
+        {"%.0lf", -0.0, "0"},
+        {"%+lf", -0.0, "+0.000000"},  // as for a positive value
+        {"% lf", -0.0, " 0.000000"},
+        {"%+lg", 0.0, "+0"},
+        {"%#lg", -0.0, "0.00000"},
+        {"%08.2lf", -0.0, "00000.00"},
+        {"%.2lf", -0.001, "-0.00"},
+        {"%.0lf", -0.4, "-0"},
+        {"%+.0lf", -0.4, "-0"},
+        {"%.1lf", -0.05, "-0.1"},  // -0.05000000000000000 rounds away
+        {"%lf", -1e-300, "-0.000000"},
+        {"%lf", 1e-300, "0.000000"},
+        {"%le", -1e-300, "-1.000000e-300"},
+        {"%lg", -1e-05, "-1e-05"},
+    });
+}
+
+// g and G: the exponent X of the value rounded to P digits picks the form:
+// fixed when P > X >= -4.
+TEST(Format, GeneralFormChoice) {
+    expect_doubles({
+        {"%lg", 123456.0, "123456"},     // X = 5 < 6
+        {"%lg", 1234567.0, "1.23457e+06"},  // X = 6
+        {"%lg", 100000.0, "100000"},
+        {"%lg", 1e15, "1e+15"},
+        {"%lg", 0.0001, "0.0001"},       // X = -4
+        {"%lg", 0.00001234, "1.234e-05"},  // X = -5
+        {"%lg", 0.000099999996, "0.0001"},  // rounds to 1e-4 first
+        {"%.0lg", 0.5, "0.5"},           // precision 0 acts as 1
+        {"%.0lg", 25.0, "3e+01"},        // 2.5e1 to one digit, half away
+        {"%.1lg", 9.5, "1e+01"},
+        {"%.17lg", 0.1, "0.1"},
+        {"%.17lg", 1.1, "1.1"},
+        {"%.3lg", 0.00009995, "0.0001"},
+        {"%lg", 1.5, "1.5"},
+        {"%lg", 100.0, "100"},           // zeros of the integer part stay
+        {"%lG", 1e-10, "1E-10"},
+        {"%lG", 1.5e-7, "1.5E-07"},
+        // "#" keeps the trailing zeros and the point
+        {"%#lg", 1.0, "1.00000"},
+        {"%#.3lg", 100.0, "100."},
+        {"%#lg", 1e-5, "1.00000e-05"},
+        {"%#.0lg", 3.0, "3."},
+    });
+}
+
+TEST(Format, InfinityAndNan) {
+    const double inf = HUGE_VAL, nan = std::nan("");
+    expect_doubles({
+        {"%lf", inf, "inf"},
+        {"%lf", -inf, "-inf"},
+        {"%lF", inf, "INF"},
+        {"%le", inf, "inf"},
+        {"%lE", -inf, "-INF"},
+        {"%lg", inf, "inf"},
+        {"%lG", inf, "INF"},
+        {"%lf", nan, "nan"},
+        {"%lF", nan, "NAN"},
+        {"%lf", -nan, "-nan"},  // the sign bit shows, as in C
+        {"%+lf", inf, "+inf"},
+        {"% lf", nan, " nan"},
+        {"%6lf", -inf, "  -inf"},
+        {"%-6lf|", inf, "inf   |"},
+        {"%06lf", inf, "   inf"},  // "0" is ignored
+        {"%+06.2lf", nan, "  +nan"},
+        {"%#lg", inf, "inf"},
+    });
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kReferenceValues = 20000;  // keeps the sanitizer run quick
+#else
+constexpr int kReferenceValues = 1000000;
+#endif
+
+// "%.Nlf", "%.Nle" and "%.Nlg" against the exact reference, N in 0..17, over
+// magnitudes 1e-20..1e20 of both signs.  Half the values are log-uniform;
+// the other half are near short decimals (k x 10^j), whose 16 digits end in
+// zeros, so that the second rounding often meets a 5 followed by nothing.
+TEST(Format, AgreesWithExactReference) {
+    std::mt19937_64 rng(1222);
+    std::uniform_real_distribution<double> log_magnitude(-20.0, 20.0);
+    std::uniform_int_distribution<int> precision(0, 17), short_digits(1, 9), decimal_exp(-20, 11);
+    int mismatches = 0;
+    for (int i = 0; i < kReferenceValues; ++i) {
+        double v;
+        if (i % 2 == 0) {
+            v = std::pow(10.0, log_magnitude(rng));
+        } else {
+            int digits = short_digits(rng);
+            double k = static_cast<double>(rng() % static_cast<std::uint64_t>(std::pow(10, digits)) + 1);
+            v = k * std::pow(10.0, decimal_exp(rng) - digits + 1);
+        }
+        if (rng() & 1) v = -v;
+        int n = precision(rng);
+        for (char conv : {'f', 'e', 'g'}) {
+            char f[8] = {'%', '.', 0};
+            std::snprintf(f + 2, sizeof f - 2, "%dl%c", n, conv);
+            std::string expected = exact::text(conv, n, v);
+            std::string got = text(f, v);
+            if (got != expected && ++mismatches <= 10)
+                ADD_FAILURE() << f << " of " << c_text("%.17g", v) << ": " << got << ", expected " << expected;
+        }
+    }
+    std::printf("exact reference: %d values x 3 forms, %d mismatches\n", kReferenceValues, mismatches);
+    EXPECT_EQ(mismatches, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Agreement with the C library where the rules are the same.
+
+const char *const kFlagSets[] = {"", "-", "+", " ", "#", "0", "-+", "+0", " 0", "-0", "#0", "+ ", "-#", "-+ #0"};
+const char *const kWidths[] = {"", "1", "7", "25"};
+const char *const kPrecisions[] = {"", ".", ".0", ".1", ".3", ".8"};
+
+std::vector<std::string> formats(const char *size, const char *convs) {
+    std::vector<std::string> out;
+    for (const char *flags : kFlagSets)
+        for (const char *width : kWidths)
+            for (const char *prec : kPrecisions)
+                for (const char *c = convs; *c; ++c)
+                    out.push_back(std::string("[%") + flags + width + prec + size + *c + "]");
+    return out;
+}
+
+TEST(Format, IntegersAgreeWithCLibrary) {
+    const int ints[] = {0, 1, -1, 7, 42, -42, 1000, 65535, 70000, -32768, INT_MAX, INT_MIN};
+    for (const auto &f : formats("", "diu"))
+        for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+    for (const auto &f : formats("h", "diu"))
+        for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+    const long longs[] = {0, 5, -5, 2147483647L, -2147483648L, 4294967295L, LONG_MAX, LONG_MIN};
+    for (const auto &f : formats("l", "diu"))
+        for (long v : longs) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+}
+
+TEST(Format, CharsAndStringsAgreeWithCLibrary) {
+    for (const auto &f : formats("", "c"))
+        for (int v : {int{'A'}, int{' '}, int{'%'}, 0xe9, -23}) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+    for (const auto &f : formats("", "s"))
+        for (const char *v : {"", "a", "abc", "hello world", "100%"})
+            ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+}
+
+// Values whose 16 digits hold their whole exact expansion as far as these
+// precisions reach, and that hit no tie, print as in C.
+TEST(Format, FloatingFlagsAndWidthsAgreeWithCLibrary) {
+    const double values[] = {0.0, 3.0, -1024.0, 1e-5, 7e-3, -98765.4321, 1e10, 123.456, 0.1, -2.0 / 3};
+    for (const char *size : {"", "l"})
+        for (const auto &f : formats(size, "fFeEgG"))
+            for (double v : values) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+}
+
+// ---------------------------------------------------------------------------
+// Size letters, "*", large widths and precisions.
+
+TEST(Format, SizeLetters) {
+    EXPECT_EQ(text("%hd", 70000), "4464");  // converted to short, as in C
+    EXPECT_EQ(text("%hd", 32768), "-32768");
+    EXPECT_EQ(text("%hu", -1), "65535");
+    EXPECT_EQ(text("%ld", LONG_MIN), "-9223372036854775808");
+    EXPECT_EQ(text("%lu", ULONG_MAX), "18446744073709551615");
+    EXPECT_EQ(text("%li", -5L), "-5");
+    EXPECT_EQ(text("%lf %f", 0.5, 0.5), "0.500000 0.500000");  // l changes nothing
+    EXPECT_EQ(text("%Lf", 0.1L), "0.100000");
+    EXPECT_EQ(text("%.20Lf", 0.1L), "0.10000000000000000000");  // 16 digits, then zeros
+    EXPECT_EQ(text("%.0Lf", 0.5L), "1");
+    EXPECT_EQ(text("%Le", 1e4000L), "1.000000e+4000");  // beyond any double
+    EXPECT_EQ(text("%LG", -1e-4000L), "-1E-4000");
+    EXPECT_EQ(text("%d %Lg %s", 1, 2.5L, "x"), "1 2.5 x");  // a long double between others
+}
+
+TEST(Format, StarWidthAndPrecision) {
+    EXPECT_EQ(text("[%*d]", 5, 42), "[   42]");
+    EXPECT_EQ(text("[%*d]", -5, 42), "[42   ]");  // negative width: "-"
+    EXPECT_EQ(text("[%-*d]", -5, 42), "[42   ]");
+    EXPECT_EQ(text("[%.*lf]", 2, 3.14159), "[3.14]");
+    EXPECT_EQ(text("[%.*lf]", -1, 3.14159), "[3.141590]");  // negative precision: none
+    EXPECT_EQ(text("[%*.*le]", 12, 3, -1.5), "[  -1.500e+00]");
+    EXPECT_EQ(text("[%.*s]", 2, "abc"), "[ab]");
+    EXPECT_EQ(text("[%0*d]", 4, 7), "[0007]");
+    EXPECT_EQ(text("[%*d]", INT_MIN, 1), "<-1>");  // no positive width for it
+}
+
+TEST(Format, LargeWidthAndPrecisionAreStreamed) {
+    EXPECT_EQ(text("%500d", 7), std::string(499, ' ') + "7");
+    EXPECT_EQ(text("%-500s|", "ab"), "ab" + std::string(498, ' ') + "|");
+    EXPECT_EQ(text("%.300lf", 1.0), "1." + std::string(300, '0'));
+    EXPECT_EQ(text("%.300le", 2.0), "2." + std::string(300, '0') + "e+00");
+    EXPECT_EQ(text("%.400lf", 1e-300), "0." + std::string(299, '0') + "1" + std::string(100, '0'));
+    EXPECT_EQ(text("%.310d", 5), std::string(309, '0') + "5");
+    // The whole length comes back even when the buffer holds far less.
+    char buf[8];
+    EXPECT_EQ(con::format(buf, sizeof buf, "%.100000lf", 1.0), 100002);
+    EXPECT_STREQ(buf, "1.00000");
+    EXPECT_EQ(con::format(buf, sizeof buf, "%2147483647d", 1), INT_MAX);
+    // Past INT_MAX the length has no int to go in.
+    EXPECT_EQ(text("%2147483647d%d", 1, 2), "<-1>");
+    EXPECT_EQ(text("%2147483648d", 1), "<-1>");
+    EXPECT_EQ(text("%.2147483648lf", 1.0), "<-1>");
+}
+
+// ---------------------------------------------------------------------------
+// Cut texts.
+
+TEST(Format, CutTextsKeepBoundsAndLength) {
+    // "value 12.50" has 11 characters.
+    struct Case {
+        std::size_t cap;
+        const char *held;
+    } cases[] = {
+        {1, ""},
+        {2, "v"},
+        {11, "value 12.5"},   // one short: the last character gives way to the terminator
+        {12, "value 12.50"},  // exactly fits
+        {40, "value 12.50"},
+    };
+    for (const auto &c : cases) {
+        char buf[64];
+        std::memset(buf, '#', sizeof buf);
+        int n = con::format(buf, c.cap, "value %.2lf", 12.5);
+        EXPECT_EQ(n, 11) << c.cap;
+        EXPECT_STREQ(buf, c.held) << c.cap;
+        for (std::size_t i = c.cap; i < sizeof buf; ++i) ASSERT_EQ(buf[i], '#') << "cap " << c.cap << " byte " << i;
+    }
+}
+
+TEST(Format, ZeroCapacityWritesNothing) {
+    char buf[4] = {'#', '#', '#', '#'};
+    EXPECT_EQ(con::format(buf, 0, "%d%s", 12345, "abc"), 8);
+    EXPECT_EQ(std::string(buf, 4), "####");
+    EXPECT_EQ(con::format(nullptr, 0, "%.2lf", 1.0), 4);  // a length query
+}
+
+TEST(Format, CutInsideEachKindOfField) {
+    struct Case {
+        const char *fmt;
+        const char *held;  // in 6 bytes
+        int length;
+    };
+    char buf[6];
+    Case cases[] = {
+        {"%10d", "     ", 10},  // padding
+        {"%-10d", "42   ", 10},
+        {"%.8d", "00000", 8},  // precision zeros
+        {"%lf", "42.00", 9},
+    };
+    for (const auto &c : cases) {
+        if (std::strchr(c.fmt, 'f'))
+            EXPECT_EQ(con::format(buf, sizeof buf, c.fmt, 42.0), c.length) << c.fmt;
+        else
+            EXPECT_EQ(con::format(buf, sizeof buf, c.fmt, 42), c.length) << c.fmt;
+        EXPECT_STREQ(buf, c.held) << c.fmt;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Refused formats.
+
+TEST(Format, UnsupportedFormatsReturnMinusOne) {
+    const char *const refused[] = {
+        "%x", "%X", "%o", "%p", "%n", "%a", "%A", "%q", "%C", "%S", "%'d",
+        "%hhd", "%lld", "%jd", "%zd", "%td", "%qd",  // other size letters
+        "%lc", "%ls", "%hc", "%hs", "%Lc", "%Ls",     // size letters where they do not apply
+        "%hf", "%he", "%hg", "%Ld", "%Li", "%Lu", "%llf", "%lLf",
+        "%", "%-", "%5", "%.", "%.3", "%l", "%h", "%L", "%-08.3l",  // cut off at the end
+        "%5%", "%-%",  // "%%" takes nothing between
+    };
+    for (const char *f : refused) {
+        char buf[32];
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(con::format(buf, sizeof buf, f, 1), -1) << f;
+        EXPECT_STREQ(buf, "") << f;
+    }
+}
+
+TEST(Format, RefusedFormatKeepsTextBeforeIt) {
+    char buf[32];
+    EXPECT_EQ(con::format(buf, sizeof buf, "ab%dcd%xef", 5, 6), -1);
+    EXPECT_STREQ(buf, "ab5cd");
+    const char *trailing = "100%%%";
+    EXPECT_EQ(con::format(buf, sizeof buf, trailing), -1);
+    EXPECT_STREQ(buf, "100%");
+}
+
+TEST(Format, PercentTextIsNotAFormat) {
+    EXPECT_EQ(text("%s", "50% %d %n"), "50% %d %n");
+    EXPECT_EQ(text("%%d%%%c", 'x'), "%d%x");
+    EXPECT_EQ(text("no conversions"), "no conversions");
+    EXPECT_EQ(text(""), "");
+}
+
+// ---------------------------------------------------------------------------
+// format_arg.
+
+std::string arg_text(const char *f, const con::Arg &a, con::Field *field = nullptr) {
+    char buf[kBig];
+    std::memset(buf, '#', sizeof buf);
+    int n = con::format_arg(buf, sizeof buf, f, a, field);
+    if (n < 0) {
+        EXPECT_STREQ(buf, "") << f;  // refused: the buffer is empty
+        return "<-1>";
+    }
+    return buf;
+}
+
+con::Arg int_arg(long v) {
+    con::Arg a{};
+    a.kind = con::Arg::Int;
+    a.i = v;
+    return a;
+}
+con::Arg long_arg(long v) {
+    con::Arg a{};
+    a.kind = con::Arg::Long;
+    a.i = v;
+    return a;
+}
+con::Arg double_arg(double v) {
+    con::Arg a{};
+    a.kind = con::Arg::Double;
+    a.d = v;
+    return a;
+}
+con::Arg string_arg(const char *v) {
+    con::Arg a{};
+    a.kind = con::Arg::String;
+    a.s = v;
+    return a;
+}
+
+TEST(FormatArg, PrintsWhatFitsItsValue) {
+    struct Case {
+        const char *fmt;
+        con::Arg arg;
+        const char *expected;
+    } cases[] = {
+        {"%d", int_arg(-300), "-300"},
+        {"%6hd", int_arg(-300), "  -300"},
+        {"%hu", int_arg(65535), "65535"},
+        {"%u", int_arg(-1), "4294967295"},  // signedness follows the conversion
+        {"%hu", int_arg(-1), "65535"},
+        {"%c", int_arg('A'), "A"},
+        {"%ld", long_arg(-2147483648L), "-2147483648"},
+        {"%lu", long_arg(4294967295L), "4294967295"},
+        {"%li", long_arg(7), "7"},
+        {"%.2lf", double_arg(0.001953125), "0.00"},
+        {"%.8f", double_arg(0.001953125), "0.00195313"},
+        {"%le", double_arg(12345.678), "1.234568e+04"},
+        {"%G", double_arg(1e-10), "1E-10"},
+        {"%s", string_arg("abc"), "abc"},
+        {"%-5s|", string_arg("ab"), "ab   |"},
+        {"Rate %.1lf%%", double_arg(2.25), "Rate 2.3%"},
+        {"only text 100%%", int_arg(5), "only text 100%"},  // no conversion: the text
+        {"", double_arg(1.0), ""},
+    };
+    for (const auto &c : cases) EXPECT_EQ(arg_text(c.fmt, c.arg), c.expected) << c.fmt;
+}
+
+TEST(FormatArg, RefusesWhatWouldReadAnotherType) {
+    struct Case {
+        const char *fmt;
+        con::Arg arg;
+    } cases[] = {
+        {"%ld", int_arg(1)},   // Int is not a long
+        {"%f", int_arg(1)},
+        {"%s", int_arg(1)},    // would read an address
+        {"%lc", int_arg(1)},
+        {"%d", long_arg(1)},   // Long needs "l"
+        {"%hd", long_arg(1)},
+        {"%c", long_arg(1)},
+        {"%lf", long_arg(1)},
+        {"%d", double_arg(1)},
+        {"%Lf", double_arg(1)},  // would read a long double
+        {"%hf", double_arg(1)},
+        {"%s", double_arg(1)},
+        {"%d", string_arg("x")},
+        {"%ls", string_arg("x")},
+        {"%f", string_arg("x")},
+        {"%d %d", int_arg(1)},   // a second conversion
+        {"%lf%%%lf", double_arg(1)},
+        {"%*d", int_arg(1)},     // "*" reads another argument
+        {"%.*lf", double_arg(1)},
+        {"%x", int_arg(1)},      // unsupported
+        {"%n", int_arg(1)},
+        {"%", int_arg(1)},       // incomplete
+        {"abc%l", long_arg(1)},
+        {"%.2l", double_arg(1)},
+    };
+    for (const auto &c : cases) EXPECT_EQ(arg_text(c.fmt, c.arg), "<-1>") << c.fmt;
+}
+
+TEST(FormatArg, FieldSpansTheConversionOutput) {
+    struct Case {
+        const char *fmt;
+        con::Arg arg;
+        std::size_t begin, length;
+    } cases[] = {
+        {"%lf", double_arg(1234.5), 0, 11},
+        {"x = %8.2lf m", double_arg(-1234.5), 4, 8},  // padding included
+        {"%-8d|", int_arg(12345), 0, 8},
+        {"100%% of %s", string_arg("abc"), 8, 3},
+        {"e%le", double_arg(1e5), 1, 12},
+        {"no conversion", int_arg(1), 0, 0},
+    };
+    for (const auto &c : cases) {
+        con::Field field{99, 99};
+        std::string t = arg_text(c.fmt, c.arg, &field);
+        EXPECT_EQ(field.begin, c.begin) << c.fmt;
+        EXPECT_EQ(field.length, c.length) << c.fmt << " gives " << t;
+    }
+}
+
+TEST(FormatArg, FieldRefersToTheWholeTextWhenCut) {
+    char buf[4];
+    con::Field field{};
+    EXPECT_EQ(con::format_arg(buf, sizeof buf, "value %.3lf", double_arg(2.0), &field), 11);
+    EXPECT_STREQ(buf, "val");
+    EXPECT_EQ(field.begin, 6u);
+    EXPECT_EQ(field.length, 5u);
+    EXPECT_EQ(con::format_arg(buf, sizeof buf, "%d %d", int_arg(1), &field), -1);
+    EXPECT_EQ(field.length, 0u);
+}
+
+// ---------------------------------------------------------------------------
+// To standard output.
+
+TEST(Print, WritesTheWholeText) {
+    int n = 0;
+    std::string out = testio::capture_stdout([&] { n = con::print("%s = %.2lf|%5d\n", "r", 0.125, 42); });
+    EXPECT_EQ(out, "r = 0.13|   42\n");
+    EXPECT_EQ(n, 15);
+}
+
+TEST(Print, LongTextsGoOutInFull) {
+    std::string long_text(3000, 'x');
+    int n = 0;
+    std::string out = testio::capture_stdout([&] { n = con::print("<%s>%.600lf%-700d|", long_text.c_str(), 1.0, 5); });
+    std::string expected = "<" + long_text + ">1." + std::string(600, '0') + "5" + std::string(699, ' ') + "|";
+    EXPECT_EQ(out, expected);
+    EXPECT_EQ(n, static_cast<int>(expected.size()));
+}
+
+TEST(Print, RefusedFormatPrintsTheTextBeforeIt) {
+    int n = 0;
+    std::string out = testio::capture_stdout([&] { n = con::print("before %d %x after", 1, 2); });
+    EXPECT_EQ(out, "before 1 ");
+    EXPECT_EQ(n, -1);
+}
+
+// ---------------------------------------------------------------------------
+// No heap.
+
+// Runs every kind of conversion into a buffer and to standard output.
+void format_everything(char *buf, std::size_t cap) {
+    for (int i = 0; i < 200; ++i) {
+        double v = std::ldexp(1.0 + i / 7.0, i * 7 - 700);
+        con::format(buf, cap, "%d %hu %ld %c %s %-9.3s|", i, i * 1000, -7L * i, 'a' + i % 26, "text", "abcdef");
+        con::format(buf, cap, "%.8lf %le %lg %#.0lG %+08.2f %.300lf", v, -v, v, v, 1.0 / (i + 1), v);
+        con::format(buf, cap, "%Le %.20Lf %Lg", static_cast<long double>(v) * 1e300L, 1.0L / (i + 1), -1e-4000L);
+        con::format(buf, cap, "%f %e %G", HUGE_VAL, std::nan(""), 0.0);
+        con::format(buf, cap, "%500d", i);  // streamed
+        const char *refused = "%500d %x";
+        con::format(buf, cap, refused, i);
+        con::Arg a{};
+        a.kind = con::Arg::Double;
+        a.d = v;
+        con::Field field{};
+        con::format_arg(buf, cap, "x = %12.4lg m", a, &field);
+        con::format_arg(buf, cap, "%d", a, &field);  // refused
+    }
+}
+
+TEST(Format, AllocatesNothing) {
+    char buf[64];
+    format_everything(buf, sizeof buf);  // first calls may set up the C++ runtime
+    g_allocations = 0;
+    g_counting = true;
+    format_everything(buf, sizeof buf);
+    format_everything(buf, 0);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+
+    long during_print = -1;
+    testio::capture_stdout([&] {
+        con::print("warm up %d\n", 1);  // the stream's own buffer comes from the first write
+        g_allocations = 0;
+        g_counting = true;
+        for (int i = 0; i < 100; ++i) con::print("%d %.8lf %s %2000d %Lg\n", i, i / 3.0, "x", i, 1e-4000L);
+        g_counting = false;
+        during_print = g_allocations;
+    });
+    EXPECT_EQ(during_print, 0);
 }
 
 }  // namespace

@@ -1,0 +1,172 @@
+// The two roundings of number_text.h, checked against an exact expansion.
+#include "console/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "exact_decimal.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kScale = 10;  // the sanitizer run checks a tenth of the values
+#else
+constexpr int kScale = 1;
+#endif
+
+std::string digits_of(const con::Digits &d) { return std::string(d.d, 16); }
+
+// The reference's 16 digits and point for a value.
+template <class T>
+std::pair<std::string, int> reference(T v) {
+    int point = 0;
+    std::string d = exact::sixteen(exact::expand(v), point);
+    return {d, point};
+}
+
+TEST(SixteenDigits, KnownValues) {
+    struct Case {
+        double value;
+        const char *digits;
+        int point;
+        bool negative;
+    } cases[] = {
+        {0.001953125, "1953125000000000", -2, false},  // the worked example
+        {1.0, "1000000000000000", 1, false},
+        {-123.456, "1234560000000000", 3, true},
+        {0.1, "1000000000000000", 0, false},           // 0.1000000000000000055...
+        {2.0 / 3, "6666666666666666", 0, false},       // 0.66666666666666662966...
+        {1e23, "9999999999999999", 23, false},         // 99999999999999991611392
+        {3.5762786865234375e-07, "3576278686523438", -6, false},  // a tie, odd: up
+        {1.1920928955078125e-07, "1192092895507812", -6, false},  // a tie, even: down
+        {9007199254740993.0, "9007199254740992", 16, false},     // 2^53, exact in 16 digits
+        {18014398509481996.0, "1801439850948200", 17, false},    // carry through the 9s
+        {DBL_MAX, "1797693134862316", 309, false},
+        {DBL_MIN, "2225073858507201", -307, false},
+        {5e-324, "4940656458412465", -323, false},    // the least subnormal
+        {0.0, "0000000000000000", 1, false},
+        {-0.0, "0000000000000000", 1, true},          // the sign bit is kept
+    };
+    for (const auto &c : cases) {
+        con::Digits d = con::sixteen_digits(c.value);
+        EXPECT_EQ(digits_of(d), c.digits) << c.value;
+        EXPECT_EQ(d.point, c.point) << c.value;
+        EXPECT_EQ(d.negative, c.negative) << c.value;
+    }
+}
+
+// Uniform over the bit patterns of finite doubles, so every exponent and
+// subnormals are covered.
+TEST(SixteenDigits, MatchesExactReferenceOverAllDoubles) {
+    std::mt19937_64 rng(20261222);
+    const int count = 50000 / kScale;
+    int checked = 0;
+    while (checked < count) {
+        std::uint64_t bits = rng();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        ++checked;
+        auto [digits, point] = reference(v);
+        con::Digits d = con::sixteen_digits(v);
+        ASSERT_EQ(digits_of(d), digits) << v;
+        ASSERT_EQ(d.point, point) << v;
+        ASSERT_EQ(d.negative, std::signbit(v)) << v;
+    }
+}
+
+TEST(SixteenDigitsLong, KnownValues) {
+    struct Case {
+        long double value;
+        const char *digits;
+        int point;
+    } cases[] = {
+        {0.001953125L, "1953125000000000", -2},
+        {0.1L, "1000000000000000", 0},
+        {1.0L / 3, "3333333333333333", 0},
+        {2.0L / 3, "6666666666666667", 0},  // 0.6666666666666666666847...: 17th digit 6
+        {1e4000L, "1000000000000000", 4001},
+        {LDBL_MAX, "1189731495357232", 4933},
+        {LDBL_MIN, "3362103143112094", -4931},
+        {LDBL_TRUE_MIN, "3645199531882475", -4950},  // 2^-16445, the least subnormal
+        {18446744073709551615.0L, "1844674407370955", 20},  // 2^64 - 1: 17th digit 1
+        {0.0L, "0000000000000000", 1},
+    };
+    for (const auto &c : cases) {
+        con::Digits d = con::sixteen_digits(c.value);
+        EXPECT_EQ(digits_of(d), c.digits) << static_cast<double>(c.value);
+        EXPECT_EQ(d.point, c.point) << static_cast<double>(c.value);
+    }
+    EXPECT_TRUE(con::sixteen_digits(-0.0L).negative);
+    EXPECT_TRUE(con::sixteen_digits(-1e-4000L).negative);
+}
+
+// Ties and near-ties need exact arithmetic: a long double with 64 bits of
+// significand lands exactly on 17-digit ties far more often than chance would
+// suggest when built from short decimals times powers of two.
+TEST(SixteenDigitsLong, MatchesExactReference) {
+    std::mt19937_64 rng(42);
+    auto check = [](long double v) {
+        auto [digits, point] = reference(v);
+        con::Digits d = con::sixteen_digits(v);
+        ASSERT_EQ(digits_of(d), digits) << static_cast<double>(v);
+        ASSERT_EQ(d.point, point) << static_cast<double>(v);
+    };
+    // Every exponent range, subnormals included.
+    std::uniform_int_distribution<int> wide(-16445, 16383);
+    for (int i = 0; i < 300 / kScale; ++i) {
+        long double v = std::ldexp(static_cast<long double>(rng() | (std::uint64_t{1} << 63)), wide(rng) - 63);
+        check(v);
+    }
+    // Moderate magnitudes, many of them.
+    std::uniform_int_distribution<int> narrow(-200, 200);
+    for (int i = 0; i < 20000 / kScale; ++i) {
+        long double v = std::ldexp(static_cast<long double>(rng() | (std::uint64_t{1} << 63)), narrow(rng) - 63);
+        check(v);
+    }
+    // Exact ties at the 17th digit: k x 5 x 10^-17 scaled into [0.1, 1) read
+    // exactly only when short; use dyadic values with 17 digits instead.
+    for (int k = 1; k < 4000 / kScale; k += 2)
+        for (int e = -60; e < -10; ++e) check(std::ldexp(static_cast<long double>(k), e));
+}
+
+TEST(RoundHalfAway, Counts) {
+    struct Case {
+        const char *digits;
+        int point;
+        int count;
+        const char *rounded;
+        int rounded_point;
+        bool nonzero;
+    } cases[] = {
+        {"1953125000000000", -2, 6, "1953130000000000", -2, true},   // 5 at the cut: away
+        {"1953124999999999", -2, 6, "1953120000000000", -2, true},   // below it: down
+        {"9999999999500000", 1, 10, "1000000000000000", 2, true},    // carry out of the first digit
+        {"9999999999400000", 1, 10, "9999999999000000", 1, true},
+        {"1234567890123456", 3, 16, "1234567890123456", 3, true},    // all 16 kept
+        {"1234567890123456", 3, 40, "1234567890123456", 3, true},
+        {"5000000000000000", 0, 0, "1000000000000000", 1, true},     // count 0: one unit above
+        {"4999999999999999", 0, 0, "0000000000000000", 0, false},    // count 0: zero
+        {"9000000000000000", -3, -1, "0000000000000000", -3, false}, // negative count: zero
+        {"0000000000000000", 1, 3, "0000000000000000", 1, false},    // zero stays zero
+        {"1500000000000000", 2, 1, "2000000000000000", 2, true},
+        {"2500000000000000", 2, 1, "3000000000000000", 2, true},     // not to even
+    };
+    for (const auto &c : cases) {
+        con::Digits d{};
+        std::memcpy(d.d, c.digits, 16);
+        d.point = c.point;
+        bool nonzero = con::round_half_away(d, c.count);
+        EXPECT_EQ(digits_of(d), c.rounded) << c.digits << " to " << c.count;
+        EXPECT_EQ(d.point, c.rounded_point) << c.digits << " to " << c.count;
+        EXPECT_EQ(nonzero, c.nonzero) << c.digits << " to " << c.count;
+    }
+}
+
+}  // namespace

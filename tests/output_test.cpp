@@ -1,0 +1,80 @@
+// Standard output and standard error as output.h presents them, including a
+// standard output that cannot be written.
+#include "console/output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "stdio_capture.h"
+
+namespace {
+
+// These run first: output_failed() stays true once a write has failed.
+TEST(Output, WritesReachStandardOutput) {
+    bool ok_line = false, ok_write = false, ok_empty = false;
+    std::string out = testio::capture_stdout([&] {
+        ok_write = con::write_out("a%db", 4);
+        ok_empty = con::write_out("", 0);
+        ok_line = con::put_line(" 50% %s");  // the text is not a format
+        con::put_line("");
+    });
+    EXPECT_EQ(out, "a%db 50% %s\n\n");
+    EXPECT_TRUE(ok_write);
+    EXPECT_TRUE(ok_empty);
+    EXPECT_TRUE(ok_line);
+    EXPECT_TRUE(con::flush_output());
+    EXPECT_FALSE(con::output_failed());
+}
+
+// Standard error is written at once: the bytes are in the file before any
+// flush of ours.
+TEST(Output, StandardErrorIsUnbuffered) {
+    std::fflush(stderr);
+    std::FILE *tmp = std::tmpfile();
+    ASSERT_NE(tmp, nullptr);
+    int saved = dup(2);
+    dup2(fileno(tmp), 2);
+    bool ok = con::write_err("Floating point: stop\n", 21);
+    off_t size = lseek(fileno(tmp), 0, SEEK_END);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(tmp);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(size, 21);
+}
+
+// A full device: the failure is seen by the write that overflows stdio's
+// buffer or by the flush, and output_failed() remembers it.
+TEST(Output, FailedStandardOutputIsReported) {
+    int full = open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    std::fflush(stdout);
+    int saved = dup(1);
+    dup2(full, 1);
+    close(full);
+
+    bool small_write = con::write_out("x", 1);  // may only reach stdio's buffer
+    bool flushed = con::flush_output();
+    std::string big(1 << 16, 'y');  // larger than any stdio buffer
+    bool big_write = con::write_out(big.data(), big.size());
+    bool failed = con::output_failed();
+
+    std::clearerr(stdout);
+    std::fflush(stdout);
+    std::clearerr(stdout);
+    dup2(saved, 1);
+    close(saved);
+
+    (void)small_write;
+    EXPECT_FALSE(flushed);
+    EXPECT_FALSE(big_write);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(con::output_failed());  // it stays failed
+}
+
+}  // namespace
