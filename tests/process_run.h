@@ -1,0 +1,209 @@
+// Running code in another process and collecting everything it leaves: its
+// standard output, its standard error and how it ended.  Used for code that
+// ends the process (the floating-point stops) and for the program itself.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char **environ;
+
+namespace testio {
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, or 128 + signal number
+    bool operator==(const Outcome &) const = default;
+};
+
+inline int status_of(int wait_status) {
+    if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+    return -1;
+}
+
+// Writes `input` to fd `in` (then closes it) while draining `out` and `err`
+// to their ends, so that no side blocks on a full pipe.
+inline void exchange(int in, const std::string &input, int out, int err, Outcome &o) {
+    std::size_t sent = 0;
+    if (input.empty()) { close(in); in = -1; }
+    while (out >= 0 || err >= 0 || in >= 0) {
+        pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            std::abort();
+        }
+        std::string *sinks[2] = {&o.out, &o.err};
+        int *ends[2] = {&out, &err};
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].revents == 0) continue;
+            char chunk[4096];
+            ssize_t n = read(*ends[k], chunk, sizeof chunk);
+            if (n > 0) {
+                sinks[k]->append(chunk, static_cast<std::size_t>(n));
+            } else {
+                close(*ends[k]);
+                *ends[k] = -1;
+            }
+        }
+        if (fds[2].revents != 0) {
+            ssize_t n = (fds[2].revents & POLLOUT) != 0
+                            ? write(in, input.data() + sent, input.size() - sent)
+                            : -1;
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            if (n <= 0 || sent == input.size()) {
+                close(in);
+                in = -1;
+            }
+        }
+    }
+}
+
+struct Pipes {
+    int in[2], out[2], err[2];
+    Pipes() {
+        if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) std::abort();
+    }
+};
+
+// The environment of this process with `changes` applied: "NAME=value" sets
+// a variable, a bare "NAME" removes it.
+inline std::vector<std::string> changed_environment(const std::vector<std::string> &changes) {
+    auto name_of = [](const std::string &e) { return e.substr(0, e.find('=')); };
+    std::vector<std::string> env;
+    for (char **e = environ; *e != nullptr; ++e) {
+        bool replaced = false;
+        for (const std::string &c : changes) replaced = replaced || name_of(c) == name_of(*e);
+        if (!replaced) env.emplace_back(*e);
+    }
+    for (const std::string &c : changes)
+        if (c.find('=') != std::string::npos) env.push_back(c);
+    return env;
+}
+
+struct Run {
+    std::vector<std::string> args;     // after the program name
+    std::vector<std::string> env;      // changes, as for changed_environment()
+    int stdout_fd = -1;                // standard output there instead of a pipe
+};
+
+// Runs the program at `path` with `input` behind its standard input (a pipe).
+inline Outcome run_program(const char *path, const std::string &input, const Run &how = {}) {
+    std::vector<std::string> env = changed_environment(how.env);
+    std::vector<char *> envp;
+    for (std::string &e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = how.args;
+    std::vector<char *> argv{const_cast<char *>(path)};
+    for (std::string &a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    Pipes p;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, p.in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, how.stdout_fd >= 0 ? how.stdout_fd : p.out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, p.err[1], 2);
+    for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    if (how.stdout_fd > 2) posix_spawn_file_actions_addclose(&actions, how.stdout_fd);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, path, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(p.in[0]);
+    close(p.out[1]);
+    close(p.err[1]);
+    Outcome o;
+    if (rc != 0) {
+        close(p.in[1]);
+        close(p.out[0]);
+        close(p.err[0]);
+        return o;
+    }
+    signal(SIGPIPE, SIG_IGN);  // the program may end before reading all input
+    exchange(p.in[1], input, p.out[0], p.err[0], o);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    o.status = status_of(ws);
+    return o;
+}
+
+// Runs fn in a child process with its standard output and error captured;
+// the child exits with 0 if fn returns.
+template <class Fn>
+Outcome run_forked(Fn &&fn) {
+    std::fflush(nullptr);  // or the child would write the parent's buffered text again
+    Pipes p;
+    pid_t pid = fork();
+    if (pid < 0) std::abort();
+    if (pid == 0) {
+        dup2(p.in[0], 0);
+        dup2(p.out[1], 1);
+        dup2(p.err[1], 2);
+        for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]}) close(fd);
+        std::forward<Fn>(fn)();
+        std::exit(0);
+    }
+    close(p.in[0]);
+    close(p.out[1]);
+    close(p.err[1]);
+    Outcome o;
+    exchange(p.in[1], "", p.out[0], p.err[0], o);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    o.status = status_of(ws);
+    return o;
+}
+
+// A pseudo-terminal whose slave side passes bytes through unchanged (raw
+// mode), for code that acts only when it writes to a terminal.
+class Pty {
+public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave_ < 0) std::abort();
+        termios t{};
+        tcgetattr(slave_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~Pty() {
+        if (slave_ >= 0) close(slave_);
+        close(master_);
+    }
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+
+    int slave() const { return slave_; }
+    // Everything written to the slave side so far.
+    std::string drain() {
+        std::string text;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read(master_, chunk, sizeof chunk)) > 0)
+            text.append(chunk, static_cast<std::size_t>(n));
+        return text;
+    }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+};
+
+}  // namespace testio
