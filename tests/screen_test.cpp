@@ -1,0 +1,122 @@
+#include "console/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "console/output.h"
+#include "process_run.h"
+#include "stdio_capture.h"
+
+namespace {
+
+// What fn writes to standard output while that is a terminal, with TERM and
+// NO_COLOR as given (nullptr: unset).
+std::string on_terminal(const char *term, const char *no_colour, const std::function<void()> &fn) {
+    testio::Pty pty;
+    con::flush_output();
+    int saved = dup(1);
+    dup2(pty.slave(), 1);
+    term ? setenv("TERM", term, 1) : unsetenv("TERM");
+    no_colour ? setenv("NO_COLOR", no_colour, 1) : unsetenv("NO_COLOR");
+    fn();
+    con::flush_output();
+    dup2(saved, 1);
+    close(saved);
+    return pty.drain();
+}
+
+std::string on_colour_terminal(const std::function<void()> &fn) {
+    return on_terminal("xterm-256color", nullptr, fn);
+}
+
+TEST(Screen, SequencesOnAColourTerminal) {
+    struct Row {
+        const char *what;
+        std::function<void()> call;
+        std::string bytes;
+    } rows[] = {
+        {"mode 3 resets colours, clears, homes", [] { con::set_video_mode(3); },
+         "\x1b[0m\x1b[2J\x1b[H"},
+        {"mode 7 is not available", [] { con::set_video_mode(7); }, ""},
+        {"background green", [] { con::set_background(2); }, "\x1b[42m"},
+        // The PC and terminal colour orders differ: blue, red, cyan and brown move.
+        {"background blue", [] { con::set_background(1); }, "\x1b[44m"},
+        {"background red", [] { con::set_background(4); }, "\x1b[41m"},
+        {"background cyan", [] { con::set_background(3); }, "\x1b[46m"},
+        {"background brown", [] { con::set_background(6); }, "\x1b[43m"},
+        {"background 8 is out of range", [] { con::set_background(8); }, ""},
+        {"text yellow", [] { con::set_text_colour(14); }, "\x1b[25;93m"},
+        {"text light grey", [] { con::set_text_colour(7); }, "\x1b[25;37m"},
+        {"text black", [] { con::set_text_colour(0); }, "\x1b[25;30m"},
+        {"text bright blue", [] { con::set_text_colour(9); }, "\x1b[25;94m"},
+        {"text white", [] { con::set_text_colour(15); }, "\x1b[25;97m"},
+        {"text yellow blinking", [] { con::set_text_colour(30); }, "\x1b[5;93m"},
+        {"text red blinking", [] { con::set_text_colour(20); }, "\x1b[5;31m"},
+        {"text 32 is out of range", [] { con::set_text_colour(32); }, ""},
+        {"text -1 is out of range", [] { con::set_text_colour(-1); }, ""},
+        {"clear whole screen", [] { con::clear_screen(0); }, "\x1b[2J\x1b[H"},
+        {"clear another area", [] { con::clear_screen(1); }, ""},
+    };
+    for (const Row &r : rows) EXPECT_EQ(on_colour_terminal(r.call), r.bytes) << r.what;
+}
+
+TEST(Screen, NothingWhereColourIsNotWanted) {
+    struct Row {
+        const char *term;
+        const char *no_colour;
+        bool emits;
+    } rows[] = {
+        {"xterm-256color", nullptr, true},
+        {"xterm-256color", "", true},  // an empty NO_COLOR does not count
+        {"xterm-256color", "1", false},
+        {"dumb", nullptr, false},
+        {"", nullptr, false},
+        {nullptr, nullptr, false},
+    };
+    auto all_four = [] {
+        con::set_video_mode(3);
+        con::set_background(2);
+        con::set_text_colour(14);
+        con::clear_screen(0);
+    };
+    for (const Row &r : rows) {
+        std::string bytes = on_terminal(r.term, r.no_colour, all_four);
+        EXPECT_EQ(!bytes.empty(), r.emits) << (r.term ? r.term : "(unset)") << " NO_COLOR="
+                                           << (r.no_colour ? r.no_colour : "(unset)");
+    }
+}
+
+TEST(Screen, NothingWhenOutputIsNotATerminal) {
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("NO_COLOR");
+    std::string out = testio::capture_stdout([] {
+        con::set_video_mode(3);
+        con::set_background(2);
+        con::set_text_colour(14);
+        con::clear_screen(0);
+        con::flush_output();
+    });
+    EXPECT_EQ(out, "");
+}
+
+// The results are the colours in force before each call, whether or not
+// the terminal is shown them; mode 3 restores light grey on black.
+TEST(Screen, ResultsTellThePreviousColourAndTheRows) {
+    unsetenv("TERM");
+    EXPECT_EQ(con::set_video_mode(3), 25);
+    EXPECT_EQ(con::set_video_mode(1), 0);
+    EXPECT_EQ(con::set_text_colour(14), 7);
+    EXPECT_EQ(con::set_text_colour(40), 14);  // refused: unchanged
+    EXPECT_EQ(con::set_text_colour(9), 14);
+    EXPECT_EQ(con::set_background(2), 0);
+    EXPECT_EQ(con::set_background(-1), 2);
+    EXPECT_EQ(con::set_background(5), 2);
+    EXPECT_EQ(con::set_video_mode(3), 25);
+    EXPECT_EQ(con::set_text_colour(14), 7);
+    EXPECT_EQ(con::set_background(2), 0);
+}
+
+}  // namespace
