@@ -1,1 +1,99 @@
-// Placeholder.
+#include "app/centring.h"
+
+#include <cmath>
+#include <limits>
+
+#include "console/format.h"
+#include "console/fpstop.h"
+
+namespace {
+
+// Without a 64-bit significand, double would have to stand in for long
+// double: the default run prints the same, other answers could differ in the
+// last printed decimal where a value lies within a few units in the last
+// place of a rounding boundary.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the iteration carries its intermediates with a 64-bit significand");
+
+using wide = long double;
+
+// Both factors come from the 13-decimal value 3.1415926535898, not from pi:
+// the report values are those this pair gives.
+constexpr double DEG_PER_RAD = 57.295779513082195;  // 180 / 3.1415926535898
+constexpr double RAD_PER_DEG = 0.017453292519943334;  // 3.1415926535898 / 180
+
+// Makes x live in memory at this point: it is computed before and read
+// after, and no call or memory access moves across.  The compiler knows
+// nothing of the exception flags, so this is what keeps an operation between
+// the flag calls around it.
+template <class T>
+void pin(T &x) {
+    __asm__ __volatile__("" : "+m"(x) : : "memory");
+}
+
+// op(in...) with the flags cleared before and checked after: a stop comes at
+// this step and at no other.
+template <class Op, class... In>
+double guarded(Op op, In... in) {
+    con::fpstop_clear();
+    (pin(in), ...);
+    double result = op(in...);
+    pin(result);
+    con::fpstop_check();
+    return result;
+}
+
+// asin, cos and sqrt always get arguments within their domain here; whatever
+// flags they raise, the next guarded step clears.
+double after_library_call(double value) {
+    pin(value);
+    return value;
+}
+
+// The ratio del1 / radius, clamped to [-1, 1] for the arcsine.
+double asin_argument(double del1, double radius) {
+    return guarded(
+        [](double d, double r) {
+            wide ratio = wide{d} / r;
+            wide magnitude = ratio < 0 ? -ratio : ratio;
+            if (magnitude < 1) return static_cast<double>(ratio);
+            return ratio > 0 ? 1.0 : -1.0;
+        },
+        del1, radius);
+}
+
+}  // namespace
+
+double centring_radius(double diameter) {
+    return guarded([](double d) { return static_cast<double>(wide{d} * 0.5); }, diameter);
+}
+
+Iteration centring_step(double del1, double radius) {
+    double arcsine = after_library_call(std::asin(asin_argument(del1, radius)));
+    double angle = guarded([](double a) { return static_cast<double>(wide{a} * DEG_PER_RAD); },
+                           arcsine);
+    double cosine_argument =
+        guarded([](double a) { return static_cast<double>(wide{a} * RAD_PER_DEG); }, angle);
+    double cosine = after_library_call(std::cos(cosine_argument));
+    double del2 = guarded(
+        [](double c, double r) { return static_cast<double>((wide{1.0} - c) * r); }, cosine,
+        radius);
+    double sum_of_squares = guarded(
+        [](double a, double b) { return static_cast<double>(wide{a} * a + wide{b} * b); }, del1,
+        del2);
+    double error = after_library_call(std::sqrt(sum_of_squares));
+    return {del1, del2, error};
+}
+
+void print_iteration(std::int16_t number, const Iteration &it) {
+    con::print("iteration: del1,del2,error= %d: %.8lf, %.8lf, %.8lf\n", number, it.del1, it.del2,
+               it.error);
+}
+
+void run_centring(double del1, double radius) {
+    for (std::int16_t i = 0; i < iteration_count; ++i) {
+        Iteration it = centring_step(del1, radius);
+        print_iteration(static_cast<std::int16_t>(i + 1), it);
+        del1 = it.del2;
+    }
+}
