@@ -78,6 +78,10 @@ Iteration centring_step(double del1, double radius) {
     double del2 = guarded(
         [](double c, double r) { return static_cast<double>((wide{1.0} - c) * r); }, cosine,
         radius);
+    // The sum overflows (a stop) when rounded to double, not in long double.
+    // An infinite del1 makes it infinite without a stop, as squaring an
+    // infinity is exact: that line shows "inf", and as the clamp has already
+    // made del2 finite, the next iteration carries on from a finite offset.
     double sum_of_squares = guarded(
         [](double a, double b) { return static_cast<double>(wide{a} * a + wide{b} * b); }, del1,
         del2);
