@@ -10,13 +10,12 @@
 #include <stdint.h>
 #include <valio.h>
 
-int main(void)
-{
+int main(void) {
     /* A VT_STRING target holds its default and has room for a whole answer
      * line: 39 characters and the terminator. */
     char shift[40] = "day shift";
-    int16_t batch;   /* VT_INT is 16 bits wide on every platform */
-    uint32_t parts;  /* VT_ULONG: 32 bits */
+    int16_t batch;  /* VT_INT is 16 bits wide on every platform */
+    uint32_t parts; /* VT_ULONG: 32 bits */
     double length;
     double mass;
     float feed;

@@ -3,8 +3,7 @@
 #include <stdint.h>
 #include <valio.h>
 
-int main(void)
-{
+int main(void) {
     int16_t code = cf("lf");
     double length = 1234.5;
     uint32_t count = 4294967295u;
