@@ -4,11 +4,22 @@
 // The obvious way formats the value once for every count and reads each text
 // back.  We get the same answers from one digit generation: every trial text
 // is the value's 16 significant digits rounded half away from zero to the
-// digits that count keeps (number_text.h), so we round a copy of those digits
-// and read back the decimal number they stand for.  No trial text is ever cut:
-// the count is judged on the whole number, however many integer digits its
-// fixed form would have.
+// digits that count keeps (number_text.h).  We hold those 16 digits as an
+// integer v (the value is about v x 10^(point-16)), round it to each count's
+// unit, and read back only what we cannot decide otherwise.  No trial text is
+// ever cut: a count is judged on the whole number, however many integer
+// digits its fixed form would have.
+//
+// Most trials need no reading back.  The trial r differs from v by an exact
+// integer; the value lies within half a unit (10^(point-16)) of v, and the
+// double nearest r within 2^-53 r <= 2^-53 10^point, about 1.1 units, of r
+// (a float within 2^-24 r more, below 10^(point-7)).  So the difference read
+// back lies within `slack` of |v - r| x 10^(point-16); only a trial whose
+// distance falls within that slack of the tolerance is read back.  Values
+// of magnitude below 1e-21 or above 1e22 are read back at every count.
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "console/number_text.h"
@@ -21,6 +32,31 @@ namespace {
 constexpr double tolerance = 1e-9;  // absolute; a difference equal to it misses
 constexpr int max_count = 9;
 constexpr int no_count = 10;
+constexpr int digit_count = 16;
+static_assert(sizeof(con::Digits{}.d) == digit_count);
+
+// 10^k as an integer, k from 0 to 16.
+constexpr std::array<std::uint64_t, digit_count + 1> unit_table = [] {
+    std::array<std::uint64_t, digit_count + 1> t{};
+    t[0] = 1;
+    for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
+    return t;
+}();
+
+// 10^k as a double for k in [pow10_min, pow10_max], each within a few units
+// in the last place (the margins below allow for far more).
+constexpr int pow10_min = -40, pow10_max = 20;
+constexpr std::array<double, pow10_max - pow10_min + 1> pow10_table = [] {
+    std::array<double, pow10_max - pow10_min + 1> t{};
+    for (int k = pow10_min; k <= pow10_max; ++k) {
+        double p = 1;
+        for (int i = 0; i < k; ++i) p *= 10;
+        for (int i = 0; i > k; --i) p /= 10;
+        t[static_cast<std::size_t>(k - pow10_min)] = p;
+    }
+    return t;
+}();
+double pow10(int k) { return pow10_table[static_cast<std::size_t>(k - pow10_min)]; }
 
 // The significant digits that the trial text of `count` keeps of a value
 // whose digits are 0.ddd... x 10^point.
@@ -32,39 +68,71 @@ int kept_digits(char letter, int count, int point) {
     }
 }
 
-bool same_digits(const con::Digits &a, const con::Digits &b) {
-    return a.point == b.point && std::memcmp(a.d, b.d, sizeof a.d) == 0;
+// The 16 digits as integers: tails[k] is the number that digits k to 15
+// make, so tails[0] is v itself and tails[16] is 0.
+using Tails = std::array<std::uint64_t, digit_count + 1>;
+Tails digit_tails(const con::Digits &digits) {
+    Tails tails{};
+    for (int k = digit_count - 1; k >= 0; --k) {
+        const auto i = static_cast<std::size_t>(k);
+        tails[i] = static_cast<std::uint64_t>(digits.d[i] - '0') * unit_table[digit_count - 1 - i] +
+                   tails[i + 1];
+    }
+    return tails;
 }
 
-// "-0.dddddddddddddddde-308": sign, "0.", 16 digits, "e", sign, 3 digits.
-constexpr std::size_t digits_text_capacity = 1 + 2 + 16 + 1 + 1 + 3 + 1;
-static_assert(sizeof(con::Digits{}.d) == 16);
+// v kept to `kept` significant digits, rounded half away from zero; the
+// result may be 10^16 (a carry into a new digit) or 0.
+std::uint64_t rounded_units(const Tails &tails, int kept) {
+    const std::uint64_t v = tails[0];
+    if (kept >= digit_count) return v;
+    if (kept < 0) return 0;  // v < 10^16 is below half of 10^(16 - kept)
+    const auto k = static_cast<std::size_t>(kept);
+    const std::uint64_t unit = unit_table[digit_count - k];
+    const std::uint64_t rest = tails[k];
+    return v - rest + (rest >= unit - rest ? unit : 0);
+}
 
-// Writes the exponent in the form [-]d{1,3} to out; returns the end.
-char *write_exponent(char *out, int exponent) {
-    if (exponent < 0) *out++ = '-';
-    unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    char reversed[3];
-    int n = 0;
+// The distances, in units of 10^(point-16), that decide a trial without
+// reading it back: below meet_below it meets the tolerance, from miss_from on
+// it misses.  The relative margins cover the rounding of these bounds and of
+// the difference itself.
+struct Bounds {
+    double meet_below, miss_from;
+};
+Bounds deciding_bounds(int point, bool single) {
+    if (point < -20 || point > 22) return {-1.0, HUGE_VAL};  // read every trial back
+    const double unit = pow10(point - digit_count);
+    const double slack = single ? pow10(point - 7) : 2 * unit;
+    return {(tolerance / (1 + 1e-12) - slack) / unit, (tolerance / (1 - 1e-12) + slack) / unit};
+}
+
+// "-10000000000000000e-339": sign, up to 17 digits, "e", sign, 3 digits.
+constexpr std::size_t units_text_capacity = 1 + 17 + 1 + 1 + 3 + 1;
+
+// Writes the decimal digits of n to out; returns the end.
+char *write_decimal(char *out, std::uint64_t n) {
+    char reversed[20];
+    int k = 0;
     do {
-        reversed[n++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0 && n < 3);
-    while (n > 0) *out++ = reversed[--n];
+        reversed[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (k > 0) *out++ = reversed[--k];
     return out;
 }
 
-// The double nearest to the decimal number that `digits` stands for.
-double read_back(const con::Digits &digits) {
-    char text[digits_text_capacity];
+// The double nearest to r x 10^(point-16), negated for a negative value.
+double read_back(std::uint64_t r, int point, bool negative) {
+    if (r == 0) return 0.0;
+    char text[units_text_capacity];
     char *p = text;
-    if (digits.negative) *p++ = '-';
-    *p++ = '0';
-    *p++ = '.';
-    std::memcpy(p, digits.d, sizeof digits.d);
-    p += sizeof digits.d;
+    if (negative) *p++ = '-';
+    p = write_decimal(p, r);
     *p++ = 'e';
-    p = write_exponent(p, digits.point);
+    const int exponent = point - digit_count;
+    if (exponent < 0) *p++ = '-';
+    p = write_decimal(p, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
     *p = '\0';
     return con::parse_double(text, nullptr);
 }
@@ -90,16 +158,22 @@ int prec(const void *value, const char *spec) {
     // No finite text reads back within the tolerance of an infinity or a NaN.
     if (letter == nullptr || !std::isfinite(x)) return no_count;
 
-    const con::Digits exact = con::sixteen_digits(x);
-    con::Digits previous{};
+    const con::Digits digits = con::sixteen_digits(x);
+    const Tails tails = digit_tails(digits);
+    const std::uint64_t v = tails[0];
+    const bool single = code == VT_FLOAT;
+    const Bounds bounds = deciding_bounds(digits.point, single);
+    std::uint64_t previous = 0;
     for (int count = 0; count <= max_count; ++count) {
-        con::Digits trial = exact;
-        const bool nonzero = con::round_half_away(trial, kept_digits(*letter, count, exact.point));
+        const std::uint64_t r = rounded_units(tails, kept_digits(*letter, count, digits.point));
         // A count that changes nothing more reads back the same and misses again.
-        if (count > 0 && same_digits(trial, previous)) continue;
-        previous = trial;
-        const double back = nonzero ? read_back(trial) : 0.0;
-        if (meets_tolerance(x, back, code == VT_FLOAT)) return count;
+        if (count > 0 && r == previous) continue;
+        previous = r;
+        const auto apart = static_cast<double>(v > r ? v - r : r - v);
+        if (apart < bounds.meet_below) return count;
+        if (apart < bounds.miss_from &&
+            meets_tolerance(x, read_back(r, digits.point, digits.negative), single))
+            return count;
     }
     return no_count;
 }

@@ -99,8 +99,13 @@ con::Arg value_arg(const void *value, int8_t code) {
 
 void refuse() { con::put_line("vpr ERROR"); }
 
+// Writes text as it is: the same bytes as printing it with "%s".
+void print_text(const char *text) { con::write_out(text, std::strlen(text)); }
+
 void print_label(const char *name) {
-    if (*name) con::print("%s = ", name);
+    if (!*name) return;
+    print_text(name);
+    print_text(" = ");
 }
 
 // A character, text or 16-bit value too long for the text buffer passes
@@ -140,6 +145,6 @@ void vpr(const char *name, const void *value, const char *spec) {
     if (code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
 
     print_label(name);
-    const bool add_line_feed = std::strchr(spec, '\n') && !std::strchr(text, '\n');
-    con::print(add_line_feed ? "%s\n" : "%s", text);
+    print_text(text);
+    if (std::strchr(spec, '\n') && !std::strchr(text, '\n')) print_text("\n");
 }
