@@ -195,6 +195,8 @@ TEST(Vpr, NonFiniteValuesPrintFixedTexts) {
         {"", of(std::numeric_limits<double>::quiet_NaN()), "lf", "nan"},
         {"", of(std::numeric_limits<float>::infinity()), "f", "inf"},
         {"v", of(-inf), "%8.2lf", "v =     -inf"},
+        {"", of(inf), "lF", "INF"},
+        {"", of(std::numeric_limits<double>::quiet_NaN()), "lG", "NAN"},
     };
     expect_all(std::begin(cases), std::end(cases));
 }

@@ -31,17 +31,61 @@ enum {
     VT_DOUBLE = 9   /* double, IEEE double */
 };
 
-/* The type code a conversion spec names, or a negative code (after printing
- * the line "cf ERROR") when it names none. */
+/* The type code a conversion spec names, or a negative code (-1 or -3) after
+ * printing the line "cf ERROR" when it names none.  The whole spec counts,
+ * literal text included, each letter once, with its case: "c" gives VT_CHAR
+ * and then "s" VT_STRING; otherwise "d"/"i" set VT_INT, "u" VT_UINT and any
+ * of "eEfFgG" VT_FLOAT, each overriding the last; "h" then subtracts 2, and
+ * "l"/"L" adds 1 to VT_FLOAT and 2 to anything else.  So "lf" is VT_DOUBLE,
+ * "hd" VT_SHORT, "%lf sec" VT_CHAR and "l" alone VT_STRING. */
 int8_t cf(const char *spec);
 
-/* The least count (0 to 9) of decimals or digits with which the floating value
- * at `value` prints under the spec's conversion letter and reads back within
- * 1e-9; 10 when no count up to 9 does. */
+/* The least count n from 0 to 9 for which the floating value at `value`,
+ * printed with "%.n" ("%.nl" for VT_DOUBLE) and the spec's leftmost letter of
+ * "eEfFgG", reads back to within less than 1e-9 of the value; 10 when no count
+ * up to 9 does.  The value is a float when cf(spec) is VT_FLOAT (the text read
+ * back is then narrowed to a float too) and a double otherwise.  The count is
+ * decimals for f/F, digits after the mantissa's point for e/E and significant
+ * digits for g/G.
+ *
+ * Texts follow the 16-significant-digit rule of every printed number, so a
+ * value of about 1e7 and more can miss the tolerance at every count and give
+ * 10 (123456789.123456789 under "lf" does).  A trial text is never cut: 1e300
+ * under "lf" gives 0, as its whole 301-digit text reads back exactly.
+ * Infinities and NaNs give 10, as no text reads back within the tolerance of
+ * them; so does a spec without any floating letter.  Prints nothing unless
+ * cf does. */
 int prec(const void *value, const char *spec);
 
 /* Prints the value at `value` (for VT_STRING the text itself) as `spec`
- * selects, after "name = " when name is not empty. */
+ * selects, after "name = " when name is not empty.  The name, like every text
+ * printed, is printed as it is: a "%" in it is no conversion.
+ *
+ * The value is read at its type's width (VT_INT as int16_t, VT_ULONG as
+ * uint32_t, ...).  A spec holding "%" is the format; otherwise the format is
+ * "%" and the spec, except that a floating spec becomes "%.", the count prec
+ * finds, "l" for VT_DOUBLE, its conversion letter and what follows it ("lf"
+ * with 2.0 prints "2", "8.3lf" with 0.25 prints "0.25").  A floating text
+ * holding "e" or "E" is rewritten in engineering notation, and the integer
+ * digits of types above VT_USHORT are grouped with commas.  When the spec
+ * holds a line feed and the text does not, one is printed after it.
+ *
+ * Instead of the value, only the line "vpr ERROR" is printed:
+ * - after cf's own line for an unrecognised spec;
+ * - for a format of more than 19 characters (a bare integer, character or
+ *   text spec of more than 18), which is never cut into another conversion;
+ *   for a floating spec the count takes one or two of them;
+ * - for a format that would hand the value to a conversion of another type
+ *   or size, or holds no complete conversion or more than one: "hf" (VT_LONG
+ *   into "%hf"), "l" (VT_STRING into "%l"), "%lf sec" (VT_CHAR into "%lf");
+ * - for a text of VT_INT and wider that would not fit 436 characters (a
+ *   width such as "%600d"); the text of any double under a spec without "%"
+ *   fits, digits and commas included: -DBL_MAX with 10 decimals is 423.
+ * Texts of VT_CHAR, VT_STRING, VT_SHORT and VT_USHORT, which pass through no
+ * stage, print whole however long they are.
+ *
+ * Infinities and NaNs print as the formatter gives them: "inf", "-inf",
+ * "nan" ("INF", "NAN" for E, F and G). */
 void vpr(const char *name, const void *value, const char *spec);
 
 /* Prints "prompt [default unit] ? ", reads one line and stores the value it

@@ -18,8 +18,9 @@ using valio::format_capacity;
 // The text buffer is larger than the 39 characters callers keep to, so that a
 // value of a floating spec without "%" always prints whole.  Its longest text:
 // "-", the 309 integer digits of DBL_MAX, ".", 10 decimals (prec's 10) and the
-// longest suffix such a format leaves room for (19 characters less "%.10lf"),
-// then one comma for every three integer digits after the first.
+// 13 characters of suffix that "%.10lf" leaves of the format's 19 (a count of
+// 9 or less trades a decimal for one more suffix character), then a comma for
+// every three integer digits after the first.
 constexpr std::size_t longest_fixed_double = 1 + (DBL_MAX_10_EXP + 1) + 1 + 10;
 constexpr std::size_t longest_rebuilt_suffix = format_capacity - 1 - 6;
 constexpr std::size_t most_commas = DBL_MAX_10_EXP / 3;
