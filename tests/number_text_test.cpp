@@ -81,6 +81,37 @@ TEST(SixteenDigits, MatchesExactReferenceOverAllDoubles) {
     }
 }
 
+// Powers of ten and their neighbours: the decimal exponent changes there, and
+// the common magnitudes take a different path from the rest.
+TEST(SixteenDigits, MatchesExactReferenceAroundPowersOfTen) {
+    for (int k = -330; k <= 310; ++k) {
+        double p = std::pow(10.0, k);
+        if (!std::isfinite(p)) continue;
+        double around[] = {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL),
+                           std::nextafter(std::nextafter(p, 0.0), 0.0), p * 0.5, p * 5, p * 9.999999999999999};
+        for (double v : around) {
+            if (!std::isfinite(v) || v == 0) continue;
+            auto [digits, point] = reference(v);
+            con::Digits d = con::sixteen_digits(v);
+            ASSERT_EQ(digits_of(d), digits) << v;
+            ASSERT_EQ(d.point, point) << v;
+        }
+    }
+}
+
+// Exact ties of the first rounding are common among dyadic values with 17
+// significant digits; both neighbours of each must go to the even one.
+TEST(SixteenDigits, MatchesExactReferenceOnDyadicTies) {
+    for (int k = 1; k < 20000 / kScale; k += 2)
+        for (int e = -60; e < 20; ++e) {
+            double v = std::ldexp(static_cast<double>(k), e);
+            auto [digits, point] = reference(v);
+            con::Digits d = con::sixteen_digits(v);
+            ASSERT_EQ(digits_of(d), digits) << v;
+            ASSERT_EQ(d.point, point) << v;
+        }
+}
+
 TEST(SixteenDigitsLong, KnownValues) {
     struct Case {
         long double value;

@@ -390,26 +390,6 @@ std::size_t exponent_length(int exp) {
 
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
-struct FloatValue {
-    Digits digits;
-    bool finite;
-    bool nan;
-    bool zero;  // exactly zero (so also -0.0): printed without a sign
-};
-
-template <class T>
-FloatValue classify(T v) {
-    FloatValue f{};
-    f.finite = std::isfinite(v);
-    f.nan = std::isnan(v);
-    f.zero = v == 0;
-    if (f.finite)
-        f.digits = sixteen_digits(v);
-    else
-        f.digits.negative = std::signbit(v);
-    return f;
-}
-
 // Rounds to `count` significant digits; a result of zero reads 0 with point 1.
 void round_to(Digits &d, long count) {
     int n = count > INT_MAX ? INT_MAX : static_cast<int>(count < INT_MIN ? INT_MIN : count);
@@ -454,16 +434,18 @@ std::size_t significant(const Digits &d) {
     return n;
 }
 
-void put_floating(Sink &out, const Spec &spec, FloatValue v) {
+// Infinities and NaN: the sign as for numbers, no zero padding.
+void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
+    bool upper = is_upper(spec.conv);
+    const char *text = nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+    put_field(out, spec, sign_for(negative, spec.flags), 3, false, [&] { out.put(text, 3); });
+}
+
+// A finite value from its 16 digits; `zero` when it is exactly zero.
+void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
     bool alt = spec.flags & kAlt;
-    char sign = sign_for(v.digits.negative && !v.zero, spec.flags);
-    if (!v.finite) {
-        const char *text = v.nan ? (is_upper(spec.conv) ? "NAN" : "nan") : (is_upper(spec.conv) ? "INF" : "inf");
-        put_field(out, spec, sign, 3, false, [&] { out.put(text, 3); });
-        return;
-    }
+    char sign = sign_for(d.negative && !zero, spec.flags);
     long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
-    Digits &d = v.digits;
     switch (spec.conv) {
     case 'f':
     case 'F':
@@ -473,12 +455,12 @@ void put_floating(Sink &out, const Spec &spec, FloatValue v) {
     case 'e':
     case 'E':
         round_to(d, precision + 1);
-        put_scientific(out, spec, sign, d, v.zero, static_cast<std::size_t>(precision), precision > 0 || alt);
+        put_scientific(out, spec, sign, d, zero, static_cast<std::size_t>(precision), precision > 0 || alt);
         return;
     default: {  // g G: the form follows the exponent of the rounded value
         long p = precision == 0 ? 1 : precision;
         round_to(d, p);
-        long x = v.zero ? 0 : d.point - 1;
+        long x = zero ? 0 : d.point - 1;
         bool fixed = p > x && x >= -4;
         long decimals = fixed ? p - 1 - x : p - 1;
         if (!alt) {
@@ -491,10 +473,20 @@ void put_floating(Sink &out, const Spec &spec, FloatValue v) {
         if (fixed)
             put_fixed(out, spec, sign, d, static_cast<std::size_t>(decimals), point);
         else
-            put_scientific(out, spec, sign, d, v.zero, static_cast<std::size_t>(decimals), point);
+            put_scientific(out, spec, sign, d, zero, static_cast<std::size_t>(decimals), point);
         return;
     }
     }
+}
+
+template <class T>
+void put_floating(Sink &out, const Spec &spec, T v) {
+    if (!std::isfinite(v)) {
+        put_non_finite(out, spec, std::signbit(v), std::isnan(v));
+        return;
+    }
+    Digits d = sixteen_digits(v);  // built in place: no copy of the digits
+    put_finite(out, spec, d, v == 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -528,9 +520,9 @@ void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
         return;
     case Takes::Floating:
         if (spec.size == kSizeBigL)
-            put_floating(out, spec, classify(args.next_long_double()));
+            put_floating(out, spec, args.next_long_double());
         else
-            put_floating(out, spec, classify(args.next_double()));
+            put_floating(out, spec, args.next_double());
         return;
     case Takes::Nothing:
         break;
@@ -621,7 +613,8 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
 int format(char *buf, std::size_t cap, const char *fmt, ...) {
     std::va_list ap;
     va_start(ap, fmt);
-    int n = vformat(buf, cap, fmt, ap);
+    ArgSource args(ap);  // our own va_list: no copy needed
+    int n = format_into(buf, cap, fmt, args, nullptr);
     va_end(ap);
     return n;
 }

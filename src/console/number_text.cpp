@@ -14,6 +14,7 @@
 // "10.000000000"; 999.5 "%.0lf" gives "1000".
 #include "console/number_text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +25,7 @@ namespace con {
 namespace {
 
 constexpr int kDigits = 16;
+constexpr char kZeros[kDigits + 1] = "0000000000000000";
 
 // std::to_chars(scientific, 15) of a finite double has the shape
 // "-d.ddddddddddddddde-ddd": sign 1, 16 digits, point 1, 'e', exponent sign
@@ -212,18 +214,111 @@ void big_shift_left(Big &b, int shift) {
     b.n = n;
 }
 
+// ---------------------------------------------------------------------------
+// Double, the common magnitudes.  For 1e-12 <= a < 1e16 the first rounding is
+// done exactly in 128-bit integers: a = m x 2^e, and with E the decimal
+// exponent of a and n = 15 - E (0..27), y = a x 10^n = m x 5^n x 2^(e + n)
+// lies in [10^15, 10^16).  m < 2^53 and 5^27 < 2^63, so m x 5^n < 2^116 fits;
+// the bits shifted out are the exact fraction of y, which settles ties.
+
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr int kMinExactExp = -12;  // n = 27
+constexpr int kMaxExactExp = 15;   // n = 0
+constexpr int kMaxPow5 = kMaxExactExp - kMinExactExp;
+static_assert(kMaxPow5 == 27);
+
+constexpr std::array<std::uint64_t, kMaxPow5 + 1> kPow5 = [] {
+    std::array<std::uint64_t, kMaxPow5 + 1> t{};
+    t[0] = 1;
+    for (int i = 1; i <= kMaxPow5; ++i) t[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(i - 1)] * 5;
+    return t;
+}();
+static_assert(kPow5[kMaxPow5] < (std::uint64_t{1} << 63));
+
+constexpr std::uint64_t kTen15 = 1000000000000000u;
+constexpr std::uint64_t kTen16 = 10 * kTen15;
+constexpr std::uint64_t kTen8 = 100000000u;
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v (below 10^8) as exactly eight digits.
+void put_eight(char *p, std::uint32_t v) {
+    for (int i = 6; i >= 0; i -= 2) {
+        std::memcpy(p + i, kPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+}
+
+// The 16 digits of a (positive, finite) when its decimal exponent is in
+// the exact range; false otherwise.
+bool exact_sixteen(double a, Digits &out) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    int biased = static_cast<int>(bits >> 52);
+    if (biased == 0) return false;  // subnormal: far below the range
+    std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    int e = biased - 1075;  // a = m x 2^e
+    int log2 = biased - 1023;
+    // floor(log2 x log10(2)); it may be one off, which the loop corrects.
+    int exp10 = (log2 * 78913) >> 18;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return false;
+        int n = kMaxExactExp - exp10;
+        Wide y = static_cast<Wide>(m) * kPow5[static_cast<std::size_t>(n)];
+        int shift = e + n;
+        std::uint64_t q;
+        bool up;
+        if (shift >= 0) {
+            q = static_cast<std::uint64_t>(y << shift);
+            up = false;
+        } else {
+            int drop = -shift;  // below 116: y >= 10^15 keeps some bits
+            q = static_cast<std::uint64_t>(y >> drop);
+            Wide rest = y & ((Wide{1} << drop) - 1);
+            Wide half = Wide{1} << (drop - 1);
+            up = rest > half || (rest == half && (q & 1));
+        }
+        if (q >= kTen16) {
+            ++exp10;
+            continue;
+        }
+        if (q < kTen15) {
+            --exp10;
+            continue;
+        }
+        if (up && ++q == kTen16) {
+            q = kTen15;
+            ++exp10;
+        }
+        put_eight(out.d, static_cast<std::uint32_t>(q / kTen8));
+        put_eight(out.d + 8, static_cast<std::uint32_t>(q % kTen8));
+        out.point = exp10 + 1;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Digits sixteen_digits(double value) {
-    // One correctly rounded (ties to even) conversion from the exact binary
-    // value: this is the first rounding.
-    char text[kSciText];
     Digits out{};
     out.negative = std::signbit(value);
-    auto r = std::to_chars(text, text + sizeof text, std::fabs(value),
-                           std::chars_format::scientific, kDigits - 1);
+    double a = std::fabs(value);
+    if (a == 0) {
+        std::memset(out.d, '0', kDigits);
+        out.point = 1;
+        return out;
+    }
+    if (exact_sixteen(a, out)) return out;
+    // Elsewhere one correctly rounded (ties to even) conversion from the
+    // exact binary value gives the same digits.
+    char text[kSciText];
+    auto r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, kDigits - 1);
     parse_scientific(text, r.ptr, out);
-    if (value == 0) out.point = 1;
     return out;
 }
 
@@ -262,29 +357,26 @@ Digits sixteen_digits(long double value) {
 }
 
 bool round_half_away(Digits &digits, int count) {
-    if (count >= kDigits) {
-        for (char ch : digits.d)
-            if (ch != '0') return true;
+    if (count >= kDigits) return std::memcmp(digits.d, kZeros, kDigits) != 0;
+    if (count < 0) {
+        std::memset(digits.d, '0', kDigits);
         return false;
     }
-    bool up = count >= 0 && digits.d[count] >= '5';
-    for (int i = count < 0 ? 0 : count; i < kDigits; ++i) digits.d[i] = '0';
-    if (up) {
-        int i = count - 1;
-        while (i >= 0 && digits.d[i] == '9') digits.d[i--] = '0';
-        if (i >= 0) {
-            ++digits.d[i];
-        } else {
-            // A carry out of the first digit (also count 0): one unit of the
-            // position above.
-            digits.d[0] = '1';
-            ++digits.point;
-        }
-        return true;
+    auto kept = static_cast<std::size_t>(count);
+    bool up = digits.d[kept] >= '5';
+    std::memset(digits.d + kept, '0', kDigits - kept);
+    if (!up) return std::memcmp(digits.d, kZeros, kept) != 0;
+    int i = count - 1;
+    while (i >= 0 && digits.d[i] == '9') digits.d[i--] = '0';
+    if (i >= 0) {
+        ++digits.d[i];
+    } else {
+        // A carry out of the first digit (also count 0): one unit of the
+        // position above.
+        digits.d[0] = '1';
+        ++digits.point;
     }
-    for (char ch : digits.d)
-        if (ch != '0') return true;
-    return false;
+    return true;
 }
 
 }  // namespace con
