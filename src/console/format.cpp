@@ -114,24 +114,29 @@ enum class Takes : unsigned char { Nothing, Signed, Unsigned, Char, String, Floa
 // Size letters, as bits of the set a conversion allows.
 enum : unsigned char { kNoSize = 1, kSizeH = 2, kSizeL = 4, kSizeBigL = 8 };
 
+// Flags, as bits.
+enum : unsigned char { kMinus = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
+
 struct Conversion {
     Takes takes;
-    unsigned char sizes;  // size letters it allows
+    unsigned char sizes;  // the size letters it allows
+    unsigned char flags;  // the flags it heeds; the others are accepted and
+                          // ignored, as the C library does
 };
 
 constexpr std::size_t kCharCount = 128;
 
 constexpr std::array<Conversion, kCharCount> kConversions = [] {
     std::array<Conversion, kCharCount> t{};
-    t['d'] = t['i'] = {Takes::Signed, kNoSize | kSizeH | kSizeL};
-    t['u'] = {Takes::Unsigned, kNoSize | kSizeH | kSizeL};
-    t['c'] = {Takes::Char, kNoSize};
-    t['s'] = {Takes::String, kNoSize};
-    for (char f : {'e', 'E', 'f', 'F', 'g', 'G'}) t[static_cast<unsigned char>(f)] = {Takes::Floating, kNoSize | kSizeL | kSizeBigL};
+    t['d'] = t['i'] = {Takes::Signed, kNoSize | kSizeH | kSizeL, kMinus | kPlus | kSpace | kZero};
+    t['u'] = {Takes::Unsigned, kNoSize | kSizeH | kSizeL, kMinus | kZero};
+    t['c'] = {Takes::Char, kNoSize, kMinus};
+    t['s'] = {Takes::String, kNoSize, kMinus};
+    for (char f : {'e', 'E', 'f', 'F', 'g', 'G'})
+        t[static_cast<unsigned char>(f)] = {Takes::Floating, kNoSize | kSizeL | kSizeBigL,
+                                            kMinus | kPlus | kSpace | kAlt | kZero};
     return t;
 }();
-
-enum : unsigned { kMinus = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
 
 constexpr std::array<unsigned char, kCharCount> kFlagBits = [] {
     std::array<unsigned char, kCharCount> t{};
@@ -147,7 +152,7 @@ constexpr int kNoPrecision = -1;
 constexpr int kStar = -2;  // a "*" still to be read (width or precision)
 
 struct Spec {
-    unsigned flags = 0;
+    unsigned flags = 0;  // those the conversion heeds
     int width = 0;  // or kStar
     int precision = kNoPrecision;  // or kStar
     unsigned char size = kNoSize;
@@ -207,6 +212,7 @@ bool parse_spec(const char *&p, Spec &spec) {
     if (conv.takes == Takes::Nothing || !(conv.sizes & spec.size)) return false;
     spec.conv = c;
     spec.takes = conv.takes;
+    spec.flags &= conv.flags;
     ++p;
     return true;
 }
@@ -262,7 +268,7 @@ bool resolve_stars(Spec &spec, ArgSource &args) {
         int w = args.next_int();
         if (w < 0) {
             if (w == INT_MIN) return false;
-            spec.flags |= kMinus;
+            spec.flags |= kMinus;  // every conversion heeds it
             w = -w;
         }
         spec.width = w;
@@ -363,8 +369,12 @@ void put_digit_run(Sink &out, const Digits &d, long from, std::size_t count) {
     if (from < end) out.fill('0', static_cast<std::size_t>(end - from));
 }
 
-// A decimal exponent has at most 4 digits (a long double reaches 10^-4951).
+// A decimal exponent has at most 4 digits: a long double reaches 10^-4951
+// (10^-4931 for its least normal value, 19 digits further for subnormals).
 constexpr std::size_t kExpDigits = 4;
+static_assert(std::numeric_limits<long double>::max_exponent10 < 10000 &&
+              std::numeric_limits<long double>::min_exponent10 -
+                      std::numeric_limits<long double>::digits10 - 1 > -10000);
 
 // Writes the exponent in the form e[+-]dd (at least two digits).
 void put_exponent(Sink &out, char letter, int exp) {

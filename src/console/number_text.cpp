@@ -53,6 +53,9 @@ void parse_scientific(const char *p, const char *end, Digits &out) {
 // turned into decimal digits exactly with a small fixed-size bignum, keeping
 // the first 17 significant digits and whether anything nonzero follows.
 
+// Any long double whose significand fits 64 bits works the same way: an
+// 80-bit one fills m, a 64-bit one (where long double is double) leaves its
+// low 11 bits zero.  A wider format would need a wider m.
 static_assert(std::numeric_limits<long double>::digits <= 64,
               "the significand of a long double must fit a 64-bit integer");
 
@@ -61,8 +64,15 @@ static_assert(std::numeric_limits<long double>::digits <= 64,
 // 16508 bits and needs 16508 / 32 + 2 = 517 words; an integer part has at most
 // 16384 bits, which a shift spreads over 2 + 510 + 1 = 513 words.
 constexpr int kMaxFractionBits = 16508;
+constexpr int kMaxIntegerBits = 16384;
 constexpr int kWords = kMaxFractionBits / 32 + 2;
 static_assert(kWords == 517);
+static_assert(std::numeric_limits<long double>::min_exponent - std::numeric_limits<long double>::digits - 63 >=
+                  -kMaxFractionBits,
+              "the least subnormal must fit the fraction");
+static_assert(std::numeric_limits<long double>::max_exponent <= kMaxIntegerBits,
+              "the largest value must fit the integer part");
+static_assert(kMaxIntegerBits / 32 + 3 <= kWords);
 
 constexpr std::uint32_t kChunk = 1000000000u;  // nine decimal digits
 constexpr int kChunkDigits = 9;
