@@ -454,6 +454,9 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 // A finite value from its 16 digits; `zero` when it is exactly zero.
 void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
     bool alt = spec.flags & kAlt;
+    // An exact zero, -0.0 too, shows no "-" (but "+" or " " if asked, as a
+    // positive value would); a negative value that rounds to zero keeps its
+    // "-": -0.001 under "%.2f" is "-0.00".
     char sign = sign_for(d.negative && !zero, spec.flags);
     long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
     switch (spec.conv) {
@@ -467,7 +470,11 @@ void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
         round_to(d, precision + 1);
         put_scientific(out, spec, sign, d, zero, static_cast<std::size_t>(precision), precision > 0 || alt);
         return;
-    default: {  // g G: the form follows the exponent of the rounded value
+    default: {
+        // g G: with P the precision (0 acting as 1) and X the exponent of the
+        // value rounded to P digits, the fixed form with P - 1 - X decimals
+        // if P > X >= -4, else the exponent form with P - 1; then trailing
+        // zeros and a bare point go, unless "#".
         long p = precision == 0 ? 1 : precision;
         round_to(d, p);
         long x = zero ? 0 : d.point - 1;
