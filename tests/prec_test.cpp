@@ -151,7 +151,7 @@ private:
 };
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int random_values = 50'000;
+constexpr int random_values = 200'000;
 #else
 constexpr int random_values = 1'000'000;
 #endif

@@ -126,6 +126,9 @@ TEST(Vpr, ConversionOfAnotherTypeIsRefused) {
         {"r", of(static_cast<signed char>(65)), "%lf sec", "vpr ERROR\n"},  // VT_CHAR into "%lf"
         {"r", of(2.0), "%lf %lf", "vpr ERROR\n"},          // two conversions
         {"r", text("abc"), "%s %s", "vpr ERROR\n"},
+        {"r", of(0.5), "%Lf", "vpr ERROR\n"},             // a double is no long double
+        {"r", text("abc"), "%ls", "vpr ERROR\n"},          // nor a text a wide one
+        {"r", of('A'), "%lc", "vpr ERROR\n"},
     };
     expect_all(std::begin(cases), std::end(cases));
 }
