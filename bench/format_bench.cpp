@@ -1,6 +1,8 @@
 // "%.8lf" into a buffer: our con::format against the C library's snprintf on
 // the same 10,000 values, in one run.  The figure that matters is the ratio of
-// the two times, printed at the end ("ours / C library").
+// the two times, printed at the end ("ours / C library").  Each side runs
+// five times and the ratio takes the fastest run of each, so that a busy
+// machine slowing one run down does not decide it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -52,15 +54,22 @@ void BM_con_format(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(values().size()));
 }
 
-BENCHMARK(BM_snprintf);
-BENCHMARK(BM_con_format);
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_snprintf)->Repetitions(kRepetitions);
+BENCHMARK(BM_con_format)->Repetitions(kRepetitions);
 
-// Shows the runs as usual and keeps each one's time per iteration.
+// Shows the runs as usual and keeps each benchmark's fastest time per
+// iteration.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            std::string name = run.run_name.function_name;
+            double t = run.GetAdjustedRealTime();
+            auto it = times_.find(name);
+            if (it == times_.end() || t < it->second) times_[name] = t;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     double time(const std::string &name) const {

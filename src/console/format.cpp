@@ -52,7 +52,15 @@ public:
             total_ += n;
         }
     }
-    void put(char c) { put(&c, 1); }
+    void put(char c) {
+        if (!to_out_) {
+            // The common single character into a buffer, without a call.
+            if (total_ < limit_) buf_[total_] = c;
+            ++total_;
+            return;
+        }
+        put(&c, 1);
+    }
     void fill(char c, std::size_t n) {
         if (to_out_) {
             while (n > 0) {
