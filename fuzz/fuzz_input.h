@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace fz {
 
@@ -99,32 +102,49 @@ inline std::string printable(const std::string &s) {
     return out;
 }
 
-// Standard output onto a pipe that we drain after each call, so a target can
-// look at exactly what a call printed.
+// Standard output onto a pipe, read by a thread of its own so that a call
+// printing more than the pipe holds does not block, and handed over per call.
+// Only the first `kept` bytes of a call are stored.
 class StdoutPipe {
 public:
+    static constexpr std::size_t kept = 1 << 16;
     StdoutPipe() {
         int fds[2];
         if (pipe(fds) != 0) std::abort();
         read_end_ = fds[0];
         fcntl(read_end_, F_SETFL, O_NONBLOCK);
-        fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
         std::fflush(stdout);
         dup2(fds[1], 1);
         close(fds[1]);
+        std::thread([this] { pump(); }).detach();
     }
     // What was written to fd 1 since the last call (the caller flushes first).
     std::string drain() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        take();
         std::string out;
-        char chunk[4096];
-        ssize_t n;
-        while ((n = read(read_end_, chunk, sizeof chunk)) > 0)
-            out.append(chunk, static_cast<std::size_t>(n));
+        out.swap(bytes_);
         return out;
     }
 
 private:
+    void take() {  // with the mutex held
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read(read_end_, chunk, sizeof chunk)) > 0)
+            if (bytes_.size() < kept) bytes_.append(chunk, static_cast<std::size_t>(n));
+    }
+    void pump() {
+        for (;;) {
+            pollfd p{read_end_, POLLIN, 0};
+            poll(&p, 1, -1);
+            std::lock_guard<std::mutex> lock(mutex_);
+            take();
+        }
+    }
     int read_end_ = -1;
+    std::mutex mutex_;
+    std::string bytes_;
 };
 
 }  // namespace fz

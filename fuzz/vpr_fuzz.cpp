@@ -117,10 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FZ_CHECK(vpr_out == "cf ERROR\nvpr ERROR\n", detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
         return 0;
     }
+    // A spec or text beyond the buffers may be refused, with the error line alone.
+    if (vpr_out == "vpr ERROR\n") return 0;
     std::string label = g_name.empty() ? "" : g_name + " = ";
     FZ_CHECK(vpr_out.compare(0, label.size(), label) == 0,
              detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
-    // The text buffer holds 39 characters; one line feed may follow them.
-    FZ_CHECK(vpr_out.size() <= label.size() + 40, detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
+    // A number's text is bounded (the longest: a double in fixed form with its
+    // commas); a character or text may print at the width its spec asks for.
+    if (code > VT_USHORT)
+        FZ_CHECK(vpr_out.size() <= label.size() + 512, detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
     return 0;
 }
