@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -29,6 +30,7 @@ TEST(Output, WritesReachStandardOutput) {
     EXPECT_TRUE(ok_line);
     EXPECT_TRUE(con::flush_output());
     EXPECT_FALSE(con::output_failed());
+    EXPECT_EQ(con::output_error(), 0);
 }
 
 // Standard error is written at once: the bytes are in the file before any
@@ -63,6 +65,7 @@ TEST(Output, FailedStandardOutputIsReported) {
     std::string big(1 << 16, 'y');  // larger than any stdio buffer
     bool big_write = con::write_out(big.data(), big.size());
     bool failed = con::output_failed();
+    int error = con::output_error();
 
     std::clearerr(stdout);
     std::fflush(stdout);
@@ -74,6 +77,7 @@ TEST(Output, FailedStandardOutputIsReported) {
     EXPECT_FALSE(flushed);
     EXPECT_FALSE(big_write);
     EXPECT_TRUE(failed);
+    EXPECT_EQ(error, ENOSPC);  // the reason, for the caller's message
     EXPECT_TRUE(con::output_failed());  // it stays failed
 }
 

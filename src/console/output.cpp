@@ -4,6 +4,7 @@
 // point where it happens.
 #include "console/output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -11,8 +12,10 @@ namespace con {
 namespace {
 
 bool g_out_failed = false;
+int g_out_error = 0;
 
 bool note_out(bool ok) {
+    if (!ok && !g_out_failed) g_out_error = errno;
     if (!ok) g_out_failed = true;
     return ok;
 }
@@ -41,5 +44,7 @@ bool flush_output() {
 }
 
 bool output_failed() { return g_out_failed; }
+
+int output_error() { return g_out_error; }
 
 }  // namespace con

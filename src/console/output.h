@@ -15,5 +15,8 @@ bool write_err(const char *text, std::size_t n);
 bool flush_output();
 // True once any write or flush to standard output has failed.
 bool output_failed();
+// The errno of the first failed write or flush to standard output; 0 while
+// none has failed.
+int output_error();
 
 }  // namespace con
