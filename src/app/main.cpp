@@ -1,4 +1,6 @@
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/centring.h"
 #include "app/scrinit.h"
@@ -7,8 +9,31 @@
 #include "console/output.h"
 #include "valio/valio.h"
 
+namespace {
+
+// A run whose output could not be written ends with this status and one line
+// on standard error, so that no script takes a lost report for a good one.
+constexpr int lost_output_status = 1;
+constexpr std::size_t message_capacity = 128;  // the prefix and any strerror text
+
+[[noreturn]] void exit_after_output() {
+    con::flush_output();
+    if (!con::output_failed()) std::exit(0);
+    char message[message_capacity];
+    int error = con::output_error();
+    int n = error ? con::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error))
+                  : con::format(message, sizeof message, "vantrel: write error\n");
+    if (n > 0) con::write_err(message, std::strlen(message));
+    std::exit(lost_output_status);
+}
+
+}  // namespace
+
 // The command line is ignored: every run asks the same two questions.
 int main() {
+    // A reader that goes away must show as a write error, not end the run
+    // silently by the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     con::fpstop_init();
     scrinit();
     con::put_line("VANTREL MANEUVER\n");
@@ -22,6 +47,5 @@ int main() {
     con::print("\n");
     run_centring(del1, radius);
 
-    con::flush_output();
-    std::exit(0);
+    exit_after_output();
 }
