@@ -72,12 +72,15 @@ int kept_digits(char letter, int count, int point) {
 // make, so tails[0] is v itself and tails[16] is 0.
 using Tails = std::array<std::uint64_t, digit_count + 1>;
 Tails digit_tails(const con::Digits &digits) {
-    Tails tails{};
-    for (int k = digit_count - 1; k >= 0; --k) {
-        const auto i = static_cast<std::size_t>(k);
-        tails[i] = static_cast<std::uint64_t>(digits.d[i] - '0') * unit_table[digit_count - 1 - i] +
-                   tails[i + 1];
+    Tails heads;  // heads[k]: the number that digits 0 to k-1 make
+    std::uint64_t v = 0;
+    for (std::size_t k = 0; k < digit_count; ++k) {
+        heads[k] = v;
+        v = v * 10 + static_cast<std::uint64_t>(digits.d[k] - '0');
     }
+    heads[digit_count] = v;
+    Tails tails;
+    for (std::size_t k = 0; k <= digit_count; ++k) tails[k] = v - heads[k] * unit_table[digit_count - k];
     return tails;
 }
 
@@ -93,18 +96,28 @@ std::uint64_t rounded_units(const Tails &tails, int kept) {
     return v - rest + (rest >= unit - rest ? unit : 0);
 }
 
-// The distances, in units of 10^(point-16), that decide a trial without
-// reading it back: below meet_below it meets the tolerance, from miss_from on
-// it misses.  The relative margins cover the rounding of these bounds and of
-// the difference itself.
+// The distances |v - r|, in units of 10^(point-16), that decide a trial
+// without reading it back: below meet_below it meets the tolerance, from
+// miss_from on it misses.  The relative margins cover the rounding of these
+// bounds and of the difference itself.
 struct Bounds {
-    double meet_below, miss_from;
+    std::uint64_t meet_below, miss_from;
 };
+
+// The least whole number of units not below `units` (distances are at most
+// 10^16, so anything from 2^62 on acts alike).
+std::uint64_t whole_units(double units) {
+    if (!(units > 0)) return 0;
+    if (units >= 0x1p62) return std::uint64_t{1} << 62;
+    return static_cast<std::uint64_t>(std::ceil(units));
+}
+
 Bounds deciding_bounds(int point, bool single) {
-    if (point < -20 || point > 22) return {-1.0, HUGE_VAL};  // read every trial back
+    if (point < -20 || point > 22) return {0, UINT64_MAX};  // read every trial back
     const double unit = pow10(point - digit_count);
     const double slack = single ? pow10(point - 7) : 2 * unit;
-    return {(tolerance / (1 + 1e-12) - slack) / unit, (tolerance / (1 - 1e-12) + slack) / unit};
+    return {whole_units((tolerance / (1 + 1e-12) - slack) / unit),
+            whole_units((tolerance / (1 - 1e-12) + slack) / unit)};
 }
 
 // "-10000000000000000e-339": sign, up to 17 digits, "e", sign, 3 digits.
@@ -154,7 +167,7 @@ double load_value(const void *value, int8_t code) {
 int prec(const void *value, const char *spec) {
     const int8_t code = cf(spec);
     const double x = load_value(value, code);
-    const char *letter = std::strpbrk(spec, valio::floating_letters);
+    const char *letter = valio::first_floating_letter(spec);
     // No finite text reads back within the tolerance of an infinity or a NaN.
     if (letter == nullptr || !std::isfinite(x)) return no_count;
 
@@ -169,7 +182,7 @@ int prec(const void *value, const char *spec) {
         // A count that changes nothing more reads back the same and misses again.
         if (count > 0 && r == previous) continue;
         previous = r;
-        const auto apart = static_cast<double>(v > r ? v - r : r - v);
+        const std::uint64_t apart = v > r ? v - r : r - v;
         if (apart < bounds.meet_below) return count;
         if (apart < bounds.miss_from &&
             meets_tolerance(x, read_back(r, digits.point, digits.negative), single))

@@ -4,6 +4,17 @@
 
 namespace valio {
 
+// A loop rather than strpbrk, whose set-up costs more than these short texts.
+const char *first_floating_letter(const char *text) {
+    for (; *text; ++text) {
+        switch (*text) {
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': return text;
+        default: break;
+        }
+    }
+    return nullptr;
+}
+
 bool is_full_spec(const char *spec) { return std::strchr(spec, '%') != nullptr; }
 
 // The "%" that opens the conversion of a full spec, or null when every "%"
@@ -16,9 +27,9 @@ static const char *opening_percent(const char *spec) {
 }
 
 const char *conversion_letter(const char *spec) {
-    if (!is_full_spec(spec)) return std::strpbrk(spec, floating_letters);
+    if (!is_full_spec(spec)) return first_floating_letter(spec);
     const char *open = opening_percent(spec);
-    return open ? std::strpbrk(open + 1, floating_letters) : nullptr;
+    return open ? first_floating_letter(open + 1) : nullptr;
 }
 
 const char *spec_suffix(const char *spec) {

@@ -4,8 +4,8 @@
 
 namespace valio {
 
-// The six letters of the floating conversions.
-inline constexpr char floating_letters[] = "eEfFgG";
+// The first of "eEfFgG" in text, or null.
+const char *first_floating_letter(const char *text);
 
 // True for a full spec: one that holds "%" and is itself the format.
 bool is_full_spec(const char *spec);

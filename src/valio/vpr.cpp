@@ -98,6 +98,13 @@ con::Arg value_arg(const void *value, int8_t code) {
     return arg;
 }
 
+// True when text holds "e" or "E", which calls for engineering notation.
+bool holds_e(const char *text) {
+    for (; *text; ++text)
+        if (*text == 'e' || *text == 'E') return true;
+    return false;
+}
+
 void refuse() { con::put_line("vpr ERROR"); }
 
 // Writes text as it is: the same bytes as printing it with "%s".
@@ -140,7 +147,7 @@ void vpr(const char *name, const void *value, const char *spec) {
 
     // The stages touch only the number's own text, never the literal text
     // around it; an engineering text starts with its number.
-    if ((code == VT_FLOAT || code == VT_DOUBLE) && std::strpbrk(text, "eE"))
+    if ((code == VT_FLOAT || code == VT_DOUBLE) && holds_e(text))
         number = {0, valio::engineering(value, code, valio::spec_suffix(spec), text,
                                         fmt, sizeof text)};
     if (code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
