@@ -43,20 +43,14 @@ constexpr std::array<std::uint64_t, digit_count + 1> unit_table = [] {
     return t;
 }();
 
-// 10^k as a double for k in [pow10_min, pow10_max], each within a few units
-// in the last place (the margins below allow for far more).
-constexpr int pow10_min = -40, pow10_max = 20;
-constexpr std::array<double, pow10_max - pow10_min + 1> pow10_table = [] {
-    std::array<double, pow10_max - pow10_min + 1> t{};
-    for (int k = pow10_min; k <= pow10_max; ++k) {
-        double p = 1;
-        for (int i = 0; i < k; ++i) p *= 10;
-        for (int i = 0; i > k; --i) p /= 10;
-        t[static_cast<std::size_t>(k - pow10_min)] = p;
-    }
-    return t;
-}();
-double pow10(int k) { return pow10_table[static_cast<std::size_t>(k - pow10_min)]; }
+// 10^k as a double, within a few units in the last place (the margins below
+// allow for far more).
+constexpr double pow10(int k) {
+    double p = 1;
+    for (int i = 0; i < k; ++i) p *= 10;
+    for (int i = 0; i > k; --i) p /= 10;
+    return p;
+}
 
 // The significant digits that the trial text of `count` keeps of a value
 // whose digits are 0.ddd... x 10^point.
@@ -68,33 +62,55 @@ int kept_digits(char letter, int count, int point) {
     }
 }
 
-// The 16 digits as integers: tails[k] is the number that digits k to 15
-// make, so tails[0] is v itself and tails[16] is 0.
-using Tails = std::array<std::uint64_t, digit_count + 1>;
-Tails digit_tails(const con::Digits &digits) {
-    Tails heads;  // heads[k]: the number that digits 0 to k-1 make
+// The 16 digits as an integer.
+std::uint64_t digit_units(const con::Digits &digits) {
     std::uint64_t v = 0;
-    for (std::size_t k = 0; k < digit_count; ++k) {
-        heads[k] = v;
-        v = v * 10 + static_cast<std::uint64_t>(digits.d[k] - '0');
-    }
-    heads[digit_count] = v;
-    Tails tails;
-    for (std::size_t k = 0; k <= digit_count; ++k) tails[k] = v - heads[k] * unit_table[digit_count - k];
-    return tails;
+    for (char c : digits.d) v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    return v;
 }
 
-// v kept to `kept` significant digits, rounded half away from zero; the
-// result may be 10^16 (a carry into a new digit) or 0.
-std::uint64_t rounded_units(const Tails &tails, int kept) {
-    const std::uint64_t v = tails[0];
-    if (kept >= digit_count) return v;
-    if (kept < 0) return 0;  // v < 10^16 is below half of 10^(16 - kept)
-    const auto k = static_cast<std::size_t>(kept);
-    const std::uint64_t unit = unit_table[digit_count - k];
-    const std::uint64_t rest = tails[k];
-    return v - rest + (rest >= unit - rest ? unit : 0);
-}
+// The digits of v that a trial drops, followed count by count: the kept
+// count never falls, so each step drops the digits it keeps from the rest.
+class Rounding {
+public:
+    Rounding(const con::Digits &digits, std::uint64_t v, int kept)
+        : digits_(digits), v_(v), kept_(kept),
+          rest_(kept >= digit_count ? 0 : kept <= 0 ? v : v % unit(kept)) {}
+
+    // Keeps `kept` (not below the last) significant digits.
+    void keep(int kept) {
+        for (; kept_ < kept; ++kept_) {
+            if (kept_ >= digit_count) break;
+            if (kept_ >= 0)
+                rest_ -= static_cast<std::uint64_t>(digits_.d[kept_] - '0') * unit(kept_ + 1);
+        }
+        kept_ = kept;
+    }
+    // v kept to the current count, rounded half away from zero (the result
+    // may be 10^16, a carry into a new digit, or 0), and its distance from v.
+    // Rounding up or down is a coin toss for most values, so both are worked
+    // out without a branch.
+    struct Trial {
+        std::uint64_t r, apart;
+    };
+    Trial trial() const {
+        if (kept_ >= digit_count) return {v_, 0};
+        if (kept_ < 0) return {0, v_};  // v < 10^16 is below half of 10^(16 - kept)
+        const std::uint64_t u = unit(kept_);
+        const auto up = static_cast<std::uint64_t>(rest_ >= u - rest_);
+        return {v_ - rest_ + up * u, rest_ + up * (u - 2 * rest_)};  // modulo 2^64
+    }
+
+private:
+    // One unit of the last kept digit: 10^(16 - kept), kept from 0 to 16.
+    static std::uint64_t unit(int kept) {
+        return unit_table[static_cast<std::size_t>(digit_count - kept)];
+    }
+    const con::Digits &digits_;
+    std::uint64_t v_;
+    int kept_;
+    std::uint64_t rest_;  // digits past the kept ones, as an integer
+};
 
 // The distances |v - r|, in units of 10^(point-16), that decide a trial
 // without reading it back: below meet_below it meets the tolerance, from
@@ -106,18 +122,37 @@ struct Bounds {
 
 // The least whole number of units not below `units` (distances are at most
 // 10^16, so anything from 2^62 on acts alike).
-std::uint64_t whole_units(double units) {
+constexpr std::uint64_t whole_units(double units) {
     if (!(units > 0)) return 0;
     if (units >= 0x1p62) return std::uint64_t{1} << 62;
-    return static_cast<std::uint64_t>(std::ceil(units));
+    const auto whole = static_cast<std::uint64_t>(units);
+    return static_cast<double>(whole) < units ? whole + 1 : whole;
 }
 
-Bounds deciding_bounds(int point, bool single) {
-    if (point < -20 || point > 22) return {0, UINT64_MAX};  // read every trial back
+constexpr Bounds bounds_at(int point, bool single) {
     const double unit = pow10(point - digit_count);
     const double slack = single ? pow10(point - 7) : 2 * unit;
     return {whole_units((tolerance / (1 + 1e-12) - slack) / unit),
             whole_units((tolerance / (1 - 1e-12) + slack) / unit)};
+}
+
+// The bounds for every point from bounds_min to bounds_max; beyond them every
+// trial is read back.
+constexpr int bounds_min = -20, bounds_max = 22;
+using BoundsTable = std::array<Bounds, bounds_max - bounds_min + 1>;
+constexpr BoundsTable bounds_table(bool single) {
+    BoundsTable t{};
+    for (int point = bounds_min; point <= bounds_max; ++point)
+        t[static_cast<std::size_t>(point - bounds_min)] = bounds_at(point, single);
+    return t;
+}
+constexpr BoundsTable double_bounds = bounds_table(false);
+constexpr BoundsTable float_bounds = bounds_table(true);
+
+Bounds deciding_bounds(int point, bool single) {
+    if (point < bounds_min || point > bounds_max) return {0, UINT64_MAX};
+    const auto i = static_cast<std::size_t>(point - bounds_min);
+    return single ? float_bounds[i] : double_bounds[i];
 }
 
 // "-10000000000000000e-339": sign, up to 17 digits, "e", sign, 3 digits.
@@ -172,17 +207,17 @@ int prec(const void *value, const char *spec) {
     if (letter == nullptr || !std::isfinite(x)) return no_count;
 
     const con::Digits digits = con::sixteen_digits(x);
-    const Tails tails = digit_tails(digits);
-    const std::uint64_t v = tails[0];
+    const std::uint64_t v = digit_units(digits);
     const bool single = code == VT_FLOAT;
     const Bounds bounds = deciding_bounds(digits.point, single);
+    Rounding rounding(digits, v, kept_digits(*letter, 0, digits.point));
     std::uint64_t previous = 0;
     for (int count = 0; count <= max_count; ++count) {
-        const std::uint64_t r = rounded_units(tails, kept_digits(*letter, count, digits.point));
+        rounding.keep(kept_digits(*letter, count, digits.point));
+        const auto [r, apart] = rounding.trial();
         // A count that changes nothing more reads back the same and misses again.
         if (count > 0 && r == previous) continue;
         previous = r;
-        const std::uint64_t apart = v > r ? v - r : r - v;
         if (apart < bounds.meet_below) return count;
         if (apart < bounds.miss_from &&
             meets_tolerance(x, read_back(r, digits.point, digits.negative), single))
