@@ -15,7 +15,11 @@ const char *first_floating_letter(const char *text) {
     return nullptr;
 }
 
-bool is_full_spec(const char *spec) { return std::strchr(spec, '%') != nullptr; }
+bool is_full_spec(const char *spec) {
+    for (; *spec; ++spec)
+        if (*spec == '%') return true;
+    return false;
+}
 
 // The "%" that opens the conversion of a full spec, or null when every "%"
 // belongs to an escaped pair.

@@ -105,6 +105,13 @@ bool holds_e(const char *text) {
     return false;
 }
 
+// A loop rather than strchr, whose set-up costs more than these short texts.
+bool holds_line_feed(const char *text) {
+    for (; *text; ++text)
+        if (*text == '\n') return true;
+    return false;
+}
+
 void refuse() { con::put_line("vpr ERROR"); }
 
 // Writes text as it is: the same bytes as printing it with "%s".
@@ -154,5 +161,5 @@ void vpr(const char *name, const void *value, const char *spec) {
 
     print_label(name);
     print_text(text);
-    if (std::strchr(spec, '\n') && !std::strchr(text, '\n')) print_text("\n");
+    if (holds_line_feed(spec) && !holds_line_feed(text)) print_text("\n");
 }
