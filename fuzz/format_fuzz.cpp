@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console/format.h"
+#include "console/output.h"
 #include "fuzz_input.h"
 #include "number_reference.h"
 
@@ -170,10 +171,13 @@ int star_value(fz::Input &in) {
     return static_cast<int>(raw % (max_field + 1));
 }
 
+bool to_stdout = false;  // call() prints with con::vprint instead
+fz::StdoutPipe *stdout_pipe;
+
 int call(char *buf, std::size_t cap, const char *fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    int r = con::vformat(buf, cap, fmt, ap);
+    int r = to_stdout ? con::vprint(fmt, ap) : con::vformat(buf, cap, fmt, ap);
     va_end(ap);
     return r;
 }
@@ -344,6 +348,17 @@ void fuzz_vformat(fz::Input &in, std::size_t cap) {
         return dispatch(buf, n, fmt.c_str(), values, 0);
     });
     int r = dispatch(big, big_capacity, fmt.c_str(), values, 0);
+    // Printing to standard output streams the same text, in pieces.
+    to_stdout = true;
+    int printed = dispatch(nullptr, 0, fmt.c_str(), values, 0);
+    to_stdout = false;
+    con::flush_output();
+    std::string streamed = stdout_pipe->drain();
+    FZ_CHECK(printed == r, "print of \"" + fz::printable(fmt) + "\" gave " + std::to_string(printed) +
+                               ", format " + std::to_string(r));
+    if (r >= 0 && static_cast<std::size_t>(r) < fz::StdoutPipe::kept)
+        FZ_CHECK(streamed == std::string(big, static_cast<std::size_t>(r)),
+                 "print of \"" + fz::printable(fmt) + "\" streamed \"" + fz::printable(streamed) + "\"");
     if (refused) {
         FZ_CHECK(r == -1, "format \"" + fz::printable(fmt) + "\": a field beyond an int was accepted");
         return;
@@ -462,6 +477,11 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    stdout_pipe = new fz::StdoutPipe;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fz::Input in(data, size);

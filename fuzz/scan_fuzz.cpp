@@ -13,8 +13,11 @@
 
 #include "console/scan.h"
 #include "fuzz_input.h"
+#include "scan_reference.h"
 
 namespace {
+
+using namespace fz;
 
 struct Conversion {
     const char *fmt;
@@ -29,53 +32,6 @@ constexpr Conversion conversions[] = {
     {"%lf", 8, 'd'},  {"%lF", 8, 'd'},  {"%lg", 8, 'd'},  {"%lG", 8, 'd'},
 };
 constexpr std::size_t conversion_count = sizeof conversions / sizeof conversions[0];
-
-bool space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t skip_space(const std::string &t) {
-    std::size_t i = 0;
-    while (i < t.size() && space(t[i])) ++i;
-    return i;
-}
-
-// Length of [+-] digits starting at i, or 0 when there is no digit.
-std::size_t integer_length(const std::string &t, std::size_t i) {
-    std::size_t j = i;
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-    std::size_t first = j;
-    while (j < t.size() && digit(t[j])) ++j;
-    return j > first ? j - i : 0;
-}
-
-// Length of [+-] digits [. digits] [(e|E) [+-] digits] (one mantissa digit at
-// least) starting at i, or 0.
-std::size_t decimal_length(const std::string &t, std::size_t i) {
-    std::size_t j = i, digits = 0;
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-    for (; j < t.size() && digit(t[j]); ++j) ++digits;
-    if (j < t.size() && t[j] == '.')
-        for (++j; j < t.size() && digit(t[j]); ++j) ++digits;
-    if (digits == 0) return 0;
-    if (j < t.size() && (t[j] == 'e' || t[j] == 'E')) {
-        std::size_t k = j + 1;
-        if (k < t.size() && (t[k] == '+' || t[k] == '-')) ++k;
-        if (k < t.size() && digit(t[k])) {
-            while (k < t.size() && digit(t[k])) ++k;
-            j = k;
-        }
-    }
-    return j - i;
-}
-
-std::uint64_t wrapped(const std::string &number) {
-    std::uint64_t v = 0;
-    std::size_t i = 0;
-    bool negative = number[0] == '-';
-    if (number[0] == '+' || number[0] == '-') i = 1;
-    for (; i < number.size(); ++i) v = v * 10 + static_cast<std::uint64_t>(number[i] - '0');
-    return negative ? ~v + 1 : v;
-}
 
 std::string what(const Conversion &c, const std::string &text) {
     return std::string(c.fmt) + " on \"" + fz::printable(text) + "\"";

@@ -3,9 +3,10 @@
 // Standard input is a memory file holding the input's last bytes; standard
 // output a pipe we drain.  The target sits in a guarded buffer: only the
 // type's width (for VT_STRING its 40 bytes) may change, and nothing at all for
-// a spec cf refuses, which must also leave standard input unread.  An empty
-// first line (or none) must store the default; a string answer may only
-// replace the current text by a start of the line.
+// a spec cf refuses, which must also leave standard input unread.  The value
+// stored is checked against the scan's grammar read here (or the default's
+// copy); a string answer may only replace the current text by a start of the
+// line.
 #include <stdio_ext.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 
 #include "console/output.h"
 #include "fuzz_input.h"
+#include "scan_reference.h"
 #include "valio/valio.h"
 
 namespace {
@@ -47,6 +49,50 @@ double usable_default(double d, int code) {
     if (code == VT_DOUBLE || code == VT_STRING) return d;
     if (!std::isfinite(d)) return 0;
     return std::fmod(d, 9.2e18);  // below 2^63
+}
+
+// What vin stores for the nine value types, at the type's width: the answer
+// (the first line, before its first zero byte; refused when the line is longer
+// than 39 bytes) as the scan reads it, or else the default's copy.
+std::string expected_bytes(int code, const std::string &input, double dflt) {
+    std::size_t width = widths[code];
+    std::string bytes(8, '\0');
+    if (code == VT_FLOAT) {
+        float f = static_cast<float>(dflt);
+        std::memcpy(bytes.data(), &f, 4);
+    } else if (code == VT_DOUBLE) {
+        std::memcpy(bytes.data(), &dflt, 8);
+    } else {
+        auto whole = static_cast<std::uint64_t>(static_cast<std::int64_t>(dflt));
+        std::memcpy(bytes.data(), &whole, 8);  // little endian: the low bits first
+    }
+    bytes.resize(width);
+    if (input.empty()) return bytes;
+    std::size_t newline = input.find('\n');
+    std::string line = input.substr(0, newline);
+    if (newline != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() > 39) return bytes;
+    std::string answer = line.substr(0, line.find('\0'));
+    if (code == VT_CHAR) {
+        if (!answer.empty()) bytes[0] = answer[0];
+        return bytes;
+    }
+    std::size_t start = fz::skip_space(answer);
+    bool floating = code == VT_FLOAT || code == VT_DOUBLE;
+    std::size_t n = floating ? fz::decimal_length(answer, start) : fz::integer_length(answer, start);
+    if (n == 0) return bytes;
+    std::string number = answer.substr(start, n);
+    if (code == VT_FLOAT) {
+        float f = std::strtof(number.c_str(), nullptr);
+        std::memcpy(bytes.data(), &f, 4);
+    } else if (code == VT_DOUBLE) {
+        double d = std::strtod(number.c_str(), nullptr);
+        std::memcpy(bytes.data(), &d, 8);
+    } else {
+        std::uint64_t v = fz::wrapped(number);
+        std::memcpy(bytes.data(), &v, width);
+    }
+    return bytes;
 }
 
 void feed_stdin(const std::string &bytes) {
@@ -114,10 +160,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         return 0;
     }
-    if (code == VT_DOUBLE && line.find_first_not_of(" \t\n\v\f\r") == std::string::npos) {
-        double stored;
-        std::memcpy(&stored, target.bytes, sizeof stored);
-        FZ_CHECK(std::memcmp(&stored, &dflt, sizeof dflt) == 0, detail + ": blank answer did not store the default");
-    }
+    std::string want = expected_bytes(code, input, dflt);
+    std::string stored(reinterpret_cast<const char *>(target.bytes), width);
+    FZ_CHECK(stored == want, detail + ": stored \"" + fz::printable(stored) + "\", expected \"" +
+                                 fz::printable(want) + "\"");
     return 0;
 }

@@ -1,8 +1,8 @@
 // vpr, cf and prec with an arbitrary name, spec and value bytes.
 //
 // The value bytes stand behind the value address for every type at once: the
-// first 1 to 8 of them are the number, and the whole run (terminated) is the
-// text of VT_STRING.  Standard output goes to a pipe that we drain after each
+// first 8 of them hold the number, and the whole run (terminated) is the text
+// of VT_STRING.  Standard output goes to a pipe that we drain after each
 // call, so each call's bytes are checked: cf's code against the letters of
 // the spec, its error line, prec's count (0 to 10, and the least count that
 // reads back within 1e-9 wherever every candidate text is short), and vpr's
@@ -67,6 +67,68 @@ int least_count(const unsigned char *value, const std::string &spec, int code) {
     return 10;
 }
 
+// The text without its commas when they stand where grouping puts them:
+// -?d{1,3}(,ddd)*(.d+)?  Empty when they do not.
+std::string ungrouped(const std::string &t) {
+    std::size_t i = t[0] == '-' ? 1 : 0;
+    std::size_t dot = t.find('.');
+    std::string whole = t.substr(i, dot == std::string::npos ? std::string::npos : dot - i);
+    std::string fraction = dot == std::string::npos ? "" : t.substr(dot + 1);
+    if (whole.empty() || (dot != std::string::npos && fraction.empty())) return "";
+    if (fraction.find_first_not_of("0123456789") != std::string::npos) return "";
+    std::string digits;
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        bool comma_place = (whole.size() - k) % 4 == 0;
+        if (comma_place != (whole[k] == ',')) return "";
+        if (!comma_place) {
+            if (whole[k] < '0' || whole[k] > '9') return "";
+            digits += whole[k];
+        }
+    }
+    return t.substr(0, i) + digits + (dot == std::string::npos ? "" : "." + fraction);
+}
+
+// A floating value under a bare spec with nothing after its letter: the
+// printed text is the number alone, grouped, and it stands for the value, in
+// engineering notation (mantissa 1 to 1000, exponent a multiple of three,
+// close to the value) or as the plain number that reads back within 1e-9
+// whenever prec found a count for it.
+void check_number(const std::string &text, const unsigned char *value, int code, int count,
+                  const std::string &detail) {
+    double x = 0;
+    if (code == VT_FLOAT) {
+        float f;
+        std::memcpy(&f, value, sizeof f);
+        x = f;
+    } else {
+        std::memcpy(&x, value, sizeof x);
+    }
+    if (!std::isfinite(x)) return;
+    std::string what = detail + ": printed \"" + fz::printable(text) + "\"";
+    std::size_t mark = text.find(" E");
+    std::string number = ungrouped(text.substr(0, mark));
+    FZ_CHECK(!number.empty(), what + ": not a grouped number");
+    double m = std::strtod(number.c_str(), nullptr);
+    if (mark == std::string::npos) {
+        if (count == 10) return;
+        double back = code == VT_FLOAT ? static_cast<float>(m) : m;
+        FZ_CHECK(std::fabs(x - back) < 1e-9, what + ": does not read back within 1e-9");
+        return;
+    }
+    std::string exponent = text.substr(mark + 2);
+    FZ_CHECK(!exponent.empty() && exponent.find_first_not_of("-0123456789") == std::string::npos, what);
+    int e = std::atoi(exponent.c_str());
+    FZ_CHECK(e % 3 == 0, what + ": exponent not a multiple of three");
+    if (x == 0) {
+        FZ_CHECK(text == "0 E0", what);
+        return;
+    }
+    FZ_CHECK(std::fabs(m) >= 1 && std::fabs(m) <= 1000, what + ": mantissa out of range");
+    long double placed = static_cast<long double>(m) * std::pow(10.0L, e);
+    long double relative = std::fabs((placed - x) / static_cast<long double>(x));
+    FZ_CHECK(relative < (code == VT_FLOAT ? 1e-5L : 1e-8L), what + ": not the value");
+}
+
 std::string g_name, g_spec;
 alignas(16) unsigned char g_value[72];
 
@@ -81,7 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fz::Input in(data, size);
     g_spec = in.text(32);
     g_name = in.text(48);
-    std::string value = in.text(64);
+    // Eight bytes of any value, then more text for VT_STRING (whose text ends
+    // at the first zero byte, possibly within the eight).
+    std::string value;
+    for (int i = 0; i < 8; ++i) value += static_cast<char>(in.byte());
+    value += in.text(56);
     std::memset(g_value, 0, sizeof g_value);
     std::memcpy(g_value, value.data(), value.size());
     std::string detail = "spec \"" + fz::printable(g_spec) + "\" name \"" + fz::printable(g_name) +
@@ -93,8 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FZ_CHECK(got == code, detail + ": cf gave " + std::to_string(got));
     FZ_CHECK(cf_out == (code < 0 ? "cf ERROR\n" : ""), detail + ": cf printed \"" + fz::printable(cf_out) + "\"");
 
+    int count = -1;
     if (code == VT_FLOAT || code == VT_DOUBLE) {
         std::string prec_out = printed([] { got = prec(g_value, g_spec.c_str()); });
+        count = got;
         FZ_CHECK(prec_out.empty(), detail + ": prec printed");
         FZ_CHECK(got >= 0 && got <= 10, detail + ": prec gave " + std::to_string(got));
         double x = 0;
@@ -122,6 +190,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string label = g_name.empty() ? "" : g_name + " = ";
     FZ_CHECK(vpr_out.compare(0, label.size(), label) == 0,
              detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
+    if (count >= 0 && g_spec.find('%') == std::string::npos && vpr_out.size() > label.size()) {
+        const char *letter = std::strpbrk(g_spec.c_str(), "eEfFgG");
+        if (letter[1] == '\0') {
+            std::string text = vpr_out.substr(label.size());
+            if (g_spec.find('\n') != std::string::npos && text.back() == '\n') text.pop_back();
+            check_number(text, g_value, code, count, detail);
+        }
+    }
     // A number's text is bounded (the longest: a double in fixed form with its
     // commas); a character or text may print at the width its spec asks for.
     if (code > VT_USHORT)
