@@ -41,7 +41,7 @@ const std::string tail = line(2, "0.00501256", "0.00001256", "0.00501258") +
 const std::string default_run = dialogue + line(1, "0.10000000", "0.00501256", "0.10012555") + tail;
 const std::string negative_run = dialogue + line(1, "-0.10000000", "0.00501256", "0.10012555") + tail;
 
-enum class In { File, Closed };
+enum class In { File, Closed, Directory, Null };
 enum class Out { Pipe, Full, ClosedPipe, Closed };
 
 // A run must be over well within this, sanitizers included.
@@ -73,8 +73,12 @@ Outcome run(const std::string &input, In in = In::File, Out out = Out::Pipe) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (in == In::File) posix_spawn_file_actions_adddup2(&actions, input_file, 0);
-    else posix_spawn_file_actions_addclose(&actions, 0);
+    switch (in) {
+    case In::File: posix_spawn_file_actions_adddup2(&actions, input_file, 0); break;
+    case In::Closed: posix_spawn_file_actions_addclose(&actions, 0); break;
+    case In::Directory: posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY, 0); break;
+    case In::Null: posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0); break;
+    }
     if (out == Out::Closed) posix_spawn_file_actions_addclose(&actions, 1);
     else posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
@@ -176,10 +180,13 @@ TEST(HostileInput, EveryRunEndsWithTheDialogue) {
     }
 }
 
-// A closed standard input reads as end of input: both defaults.
-TEST(HostileInput, ClosedStandardInputTakesTheDefaults) {
-    Outcome o = run("", In::Closed);
-    EXPECT_EQ(o, (Outcome{default_run, "", 0}));
+// A standard input that is closed, cannot be read (a directory) or is empty
+// reads as end of input: both defaults.
+TEST(HostileInput, UnreadableStandardInputTakesTheDefaults) {
+    for (In in : {In::Closed, In::Directory, In::Null}) {
+        Outcome o = run("", in);
+        EXPECT_EQ(o, (Outcome{default_run, "", 0})) << static_cast<int>(in);
+    }
 }
 
 // Output that cannot be written ends the run with status 1 and one line on
