@@ -1,12 +1,18 @@
 // vpr("", &x, "lf") against one printf of its final format, "%.*f" with the
 // count prec finds (worked out before timing), on the same values in one run.
 // Standard output goes to /dev/null for both; the report goes to stderr.
+// The figure that matters is the ratio vpr / printf of each value set,
+// printed at the end: each side runs five times and the ratio takes the
+// fastest run of each, so that a busy machine slowing one run down does not
+// decide it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "valio/valio.h"
@@ -65,20 +71,54 @@ void BM_printf(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(samples.size()));
 }
 
-BENCHMARK(BM_printf<short_decimals>);
-BENCHMARK(BM_vpr<short_decimals>);
-BENCHMARK(BM_printf<computed>);
-BENCHMARK(BM_vpr<computed>);
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_printf<short_decimals>)->Repetitions(kRepetitions);
+BENCHMARK(BM_vpr<short_decimals>)->Repetitions(kRepetitions);
+BENCHMARK(BM_printf<computed>)->Repetitions(kRepetitions);
+BENCHMARK(BM_vpr<computed>)->Repetitions(kRepetitions);
+
+// Shows the runs as usual and keeps each benchmark's fastest time per
+// iteration.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            std::string name = run.run_name.function_name;
+            double t = run.GetAdjustedRealTime();
+            auto it = times_.find(name);
+            if (it == times_.end() || t < it->second) times_[name] = t;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string &name) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+void report_ratio(const RatioReporter &reporter, const char *set) {
+    const std::string suffix = std::string("<") + set + ">";
+    double ours = reporter.time("BM_vpr" + suffix), theirs = reporter.time("BM_printf" + suffix);
+    if (ours > 0 && theirs > 0)
+        std::cerr << "vpr(\"\", &x, \"lf\") / printf(\"%.*f\"), " << set << ": " << ours / theirs
+                  << "\n";
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     if (!std::freopen("/dev/null", "w", stdout)) return 1;
-    benchmark::ConsoleReporter reporter;
+    RatioReporter reporter;
     reporter.SetOutputStream(&std::cerr);
     reporter.SetErrorStream(&std::cerr);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    report_ratio(reporter, "short_decimals");
+    report_ratio(reporter, "computed");
     benchmark::Shutdown();
     return 0;
 }

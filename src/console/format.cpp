@@ -674,4 +674,18 @@ int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Fiel
     return format_into(buf, cap, fmt, args, field);
 }
 
+int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits digits) {
+    Spec spec;
+    spec.precision = precision < 0 ? kNoPrecision : precision;
+    spec.conv = conv;
+    spec.takes = Takes::Floating;
+    assert(conv > 0 && kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
+    Sink out(buf, cap);
+    // sixteen_digits() starts every nonzero value with a nonzero digit.
+    put_finite(out, spec, digits, digits.d[0] == '0');
+    terminate(buf, cap, out.length());
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
+    return static_cast<int>(out.length());
+}
+
 }  // namespace con

@@ -20,6 +20,8 @@
 #include <cstdarg>
 #include <cstddef>
 
+#include "console/number_text.h"
+
 namespace con {
 
 int format(char *buf, std::size_t cap, const char *fmt, ...)
@@ -59,5 +61,13 @@ struct Field {
 
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg,
                Field *field = nullptr);
+
+// The text of the single conversion "%.<precision><conv>" (conv one of
+// "eEfFgG", no flags, no width) of a finite value whose 16 digits are already
+// known, as sixteen_digits() gives them: the same bytes, result and buffer
+// contract as format() of that conversion, without parsing a format or
+// generating the digits again.  A value is zero exactly when its first digit
+// is '0'.
+int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits digits);
 
 }  // namespace con

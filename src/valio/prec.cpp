@@ -24,6 +24,7 @@
 
 #include "console/number_text.h"
 #include "console/scan.h"
+#include "valio/precision.h"
 #include "valio/spec_text.h"
 #include "valio/valio.h"
 
@@ -199,21 +200,13 @@ double load_value(const void *value, int8_t code) {
 
 }  // namespace
 
-int prec(const void *value, const char *spec) {
-    const int8_t code = cf(spec);
-    const double x = load_value(value, code);
-    const char *letter = valio::first_floating_letter(spec);
-    // No finite text reads back within the tolerance of an infinity or a NaN.
-    if (letter == nullptr || !std::isfinite(x)) return no_count;
-
-    const con::Digits digits = con::sixteen_digits(x);
+int valio::prec_of_digits(double x, const con::Digits &digits, char letter, bool single) {
     const std::uint64_t v = digit_units(digits);
-    const bool single = code == VT_FLOAT;
     const Bounds bounds = deciding_bounds(digits.point, single);
-    Rounding rounding(digits, v, kept_digits(*letter, 0, digits.point));
+    Rounding rounding(digits, v, kept_digits(letter, 0, digits.point));
     std::uint64_t previous = 0;
     for (int count = 0; count <= max_count; ++count) {
-        rounding.keep(kept_digits(*letter, count, digits.point));
+        rounding.keep(kept_digits(letter, count, digits.point));
         const auto [r, apart] = rounding.trial();
         // A count that changes nothing more reads back the same and misses again.
         if (count > 0 && r == previous) continue;
@@ -224,4 +217,13 @@ int prec(const void *value, const char *spec) {
             return count;
     }
     return no_count;
+}
+
+int prec(const void *value, const char *spec) {
+    const int8_t code = cf(spec);
+    const double x = load_value(value, code);
+    const char *letter = valio::first_floating_letter(spec);
+    // No finite text reads back within the tolerance of an infinity or a NaN.
+    if (letter == nullptr || !std::isfinite(x)) return no_count;
+    return valio::prec_of_digits(x, con::sixteen_digits(x), *letter, code == VT_FLOAT);
 }

@@ -1,40 +1,34 @@
 // vpr: prints one value of any of the ten types in the form its conversion
 // spec selects.  The value is formatted into a text buffer, passed through the
 // engineering-notation and digit-grouping stages, then printed after its label.
-#include <cfloat>
+#include <cmath>
 #include <cstring>
 
 #include "console/format.h"
+#include "console/number_text.h"
 #include "console/output.h"
 #include "valio/engineering.h"
 #include "valio/grouping.h"
+#include "valio/precision.h"
 #include "valio/spec_text.h"
 #include "valio/valio.h"
+#include "valio/vpr_text.h"
 
 namespace {
 
 using valio::format_capacity;
-
-// The text buffer is larger than the 39 characters callers keep to, so that a
-// value of a floating spec without "%" always prints whole.  Its longest text:
-// "-", the 309 integer digits of DBL_MAX, ".", 10 decimals (prec's 10) and the
-// 13 characters of suffix that "%.10lf" leaves of the format's 19 (a count of
-// 9 or less trades a decimal for one more suffix character), then a comma for
-// every three integer digits after the first.
-constexpr std::size_t longest_fixed_double = 1 + (DBL_MAX_10_EXP + 1) + 1 + 10;
-constexpr std::size_t longest_rebuilt_suffix = format_capacity - 1 - 6;
-constexpr std::size_t most_commas = DBL_MAX_10_EXP / 3;
-constexpr std::size_t value_text_capacity =
-    longest_fixed_double + longest_rebuilt_suffix + most_commas + 1;
-static_assert(DBL_MAX_10_EXP == 308, "64-bit IEEE double");
-static_assert(value_text_capacity == 437);
-static_assert(value_text_capacity >= valio::text_capacity);
 
 // Writes the decimal digits of n (0 to 99) to out; returns the end.
 char *write_count(char *out, int n) {
     if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
     *out++ = static_cast<char>('0' + n % 10);
     return out;
+}
+
+// The length of the rebuilt format up to its conversion letter: "%.", the
+// count and "l" for a double.
+std::size_t rebuilt_head_length(int count, int8_t code) {
+    return std::size_t{2} + (count >= 10 ? 2u : 1u) + (code == VT_DOUBLE ? 1u : 0u);
 }
 
 // The format of a floating spec without "%": "%.", the count prec finds, "l"
@@ -46,12 +40,13 @@ bool rebuild_floating(char (&fmt)[format_capacity], const void *value,
     // cf gives VT_FLOAT and VT_DOUBLE only to a spec holding a floating letter.
     const char *letter = valio::conversion_letter(spec);
     const std::size_t rest = std::strlen(letter);  // the letter and the suffix
+    const int count = prec(value, spec);
+    if (rebuilt_head_length(count, code) + rest >= format_capacity) return false;
     char *p = fmt;
     *p++ = '%';
     *p++ = '.';
-    p = write_count(p, prec(value, spec));
+    p = write_count(p, count);
     if (code == VT_DOUBLE) *p++ = 'l';
-    if (static_cast<std::size_t>(p - fmt) + rest >= format_capacity) return false;
     std::memcpy(p, letter, rest + 1);
     return true;
 }
@@ -134,22 +129,64 @@ void print_long_text(const char *name, const char *fmt, const con::Arg &arg) {
 
 }  // namespace
 
+int valio::general_text(char *text, std::size_t cap, char (&fmt)[format_capacity],
+                        const void *value, const char *spec, int8_t code,
+                        con::Field &number) {
+    number = {0, 0};
+    if (!choose_format(fmt, value, spec, code)) {
+        if (cap > 0) text[0] = '\0';
+        return refused;
+    }
+    // format_arg refuses a format that would take the value as another type.
+    const int length = con::format_arg(text, cap, fmt, value_arg(value, code), &number);
+    return length < 0 ? refused : length;
+}
+
+int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
+                              const char *spec, int8_t code, con::Field &number) {
+    if ((code != VT_FLOAT && code != VT_DOUBLE) || valio::is_full_spec(spec)) return not_covered;
+    const double x = value_arg(value, code).d;
+    if (!std::isfinite(x)) return not_covered;
+    // cf gives VT_FLOAT and VT_DOUBLE only to a spec holding a floating letter;
+    // a spec without "%" holds no "%" in its suffix either, so the suffix is
+    // literal text exactly as the rebuilt format would print it.
+    const char *letter = valio::conversion_letter(spec);
+    const char *suffix = letter + 1;
+    const std::size_t suffix_length = std::strlen(suffix);
+    const con::Digits digits = con::sixteen_digits(x);
+    const int count = valio::prec_of_digits(x, digits, *letter, code == VT_FLOAT);
+    number = {0, 0};
+    if (rebuilt_head_length(count, code) + 1 + suffix_length >= format_capacity) {
+        if (cap > 0) text[0] = '\0';
+        return refused;
+    }
+    const int n = con::format_digits(text, cap, *letter, count, digits);
+    if (n < 0) return refused;
+    const auto used = static_cast<std::size_t>(n);
+    number = {0, used};
+    if (used < cap) {
+        const std::size_t room = cap - 1 - used;
+        const std::size_t k = suffix_length < room ? suffix_length : room;
+        std::memcpy(text + used, suffix, k);
+        text[used + k] = '\0';
+    }
+    return n + static_cast<int>(suffix_length);
+}
+
 void vpr(const char *name, const void *value, const char *spec) {
     const int8_t code = cf(spec);
     if (code < VT_CHAR || code > VT_DOUBLE) return refuse();
 
     char fmt[format_capacity];
-    if (!choose_format(fmt, value, spec, code)) return refuse();
-
-    const con::Arg arg = value_arg(value, code);
-    char text[value_text_capacity];
+    char text[valio::value_text_capacity];
     con::Field number{};
-    const int length = con::format_arg(text, sizeof text, fmt, arg, &number);
-    // format_arg refuses a format that would take the value as another type.
-    if (length < 0) return refuse();
+    int length = valio::bare_floating_text(text, sizeof text, value, spec, code, number);
+    if (length == valio::not_covered)
+        length = valio::general_text(text, sizeof text, fmt, value, spec, code, number);
+    if (length == valio::refused) return refuse();
     if (static_cast<std::size_t>(length) >= sizeof text) {
         if (code > VT_USHORT) return refuse();
-        return print_long_text(name, fmt, arg);
+        return print_long_text(name, fmt, value_arg(value, code));
     }
 
     // The stages touch only the number's own text, never the literal text
