@@ -264,8 +264,9 @@ void put_eight(char *p, std::uint32_t v) {
 }
 
 // The 16 digits of a (positive, finite) when its decimal exponent is in
-// the exact range; false otherwise.
-bool exact_sixteen(double a, Digits &out) {
+// the exact range, and in units the same digits as one integer; false
+// otherwise.
+bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
     std::uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     int biased = static_cast<int>(bits >> 52);
@@ -307,6 +308,7 @@ bool exact_sixteen(double a, Digits &out) {
         put_eight(out.d, static_cast<std::uint32_t>(q / kTen8));
         put_eight(out.d + 8, static_cast<std::uint32_t>(q % kTen8));
         out.point = exp10 + 1;
+        units = q;
         return true;
     }
     return false;
@@ -314,22 +316,30 @@ bool exact_sixteen(double a, Digits &out) {
 
 }  // namespace
 
-Digits sixteen_digits(double value) {
+Digits sixteen_digits(double value, std::uint64_t &units) {
     Digits out{};
     out.negative = std::signbit(value);
     double a = std::fabs(value);
     if (a == 0) {
         std::memset(out.d, '0', kDigits);
         out.point = 1;
+        units = 0;
         return out;
     }
-    if (exact_sixteen(a, out)) return out;
+    if (exact_sixteen(a, out, units)) return out;
     // Elsewhere one correctly rounded (ties to even) conversion from the
     // exact binary value gives the same digits.
     char text[kSciText];
     auto r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, kDigits - 1);
     parse_scientific(text, r.ptr, out);
+    units = 0;
+    for (char c : out.d) units = units * 10 + static_cast<std::uint64_t>(c - '0');
     return out;
+}
+
+Digits sixteen_digits(double value) {
+    std::uint64_t units;
+    return sixteen_digits(value, units);
 }
 
 Digits sixteen_digits(long double value) {
@@ -375,7 +385,8 @@ bool round_half_away(Digits &digits, int count) {
     auto kept = static_cast<std::size_t>(count);
     bool up = digits.d[kept] >= '5';
     std::memset(digits.d + kept, '0', kDigits - kept);
-    if (!up) return std::memcmp(digits.d, kZeros, kept) != 0;
+    // A nonzero first digit, as every nonzero value's digits start, settles it.
+    if (!up) return (kept > 0 && digits.d[0] != '0') || std::memcmp(digits.d, kZeros, kept) != 0;
     int i = count - 1;
     while (i >= 0 && digits.d[i] == '9') digits.d[i--] = '0';
     if (i >= 0) {

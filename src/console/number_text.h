@@ -8,6 +8,8 @@
 // after the last kept one is a 5, so it rounds away from zero: "0.00195313".
 #pragma once
 
+#include <cstdint>
+
 namespace con {
 
 // A finite value as 16 significant digits: value = 0.d[0]d[1]...d[15] x 10^point.
@@ -20,6 +22,10 @@ struct Digits {
 
 // The 16 significant digits of a finite value, rounded as described above.
 Digits sixteen_digits(double value);
+// The same, also giving the digits as one integer, d[0]d[1]...d[15] (from
+// 10^15 to below 10^16, or 0 for zero), which the digit generation has at
+// hand anyway.
+Digits sixteen_digits(double value, std::uint64_t &units);
 Digits sixteen_digits(long double value);
 
 // Rounds `digits` half away from zero so that it keeps `count` significant

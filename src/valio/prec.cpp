@@ -63,13 +63,6 @@ int kept_digits(char letter, int count, int point) {
     }
 }
 
-// The 16 digits as an integer.
-std::uint64_t digit_units(const con::Digits &digits) {
-    std::uint64_t v = 0;
-    for (char c : digits.d) v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    return v;
-}
-
 // The digits of v that a trial drops, followed count by count: the kept
 // count never falls, so each step drops the digits it keeps from the rest.
 class Rounding {
@@ -200,8 +193,8 @@ double load_value(const void *value, int8_t code) {
 
 }  // namespace
 
-int valio::prec_of_digits(double x, const con::Digits &digits, char letter, bool single) {
-    const std::uint64_t v = digit_units(digits);
+int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t v, char letter,
+                          bool single) {
     const Bounds bounds = deciding_bounds(digits.point, single);
     Rounding rounding(digits, v, kept_digits(letter, 0, digits.point));
     std::uint64_t previous = 0;
@@ -225,5 +218,7 @@ int prec(const void *value, const char *spec) {
     const char *letter = valio::first_floating_letter(spec);
     // No finite text reads back within the tolerance of an infinity or a NaN.
     if (letter == nullptr || !std::isfinite(x)) return no_count;
-    return valio::prec_of_digits(x, con::sixteen_digits(x), *letter, code == VT_FLOAT);
+    std::uint64_t units;
+    const con::Digits digits = con::sixteen_digits(x, units);
+    return valio::prec_of_digits(x, digits, units, *letter, code == VT_FLOAT);
 }

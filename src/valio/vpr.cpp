@@ -150,11 +150,12 @@ int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
     // cf gives VT_FLOAT and VT_DOUBLE only to a spec holding a floating letter;
     // a spec without "%" holds no "%" in its suffix either, so the suffix is
     // literal text exactly as the rebuilt format would print it.
-    const char *letter = valio::conversion_letter(spec);
+    const char *letter = valio::first_floating_letter(spec);
     const char *suffix = letter + 1;
     const std::size_t suffix_length = std::strlen(suffix);
-    const con::Digits digits = con::sixteen_digits(x);
-    const int count = valio::prec_of_digits(x, digits, *letter, code == VT_FLOAT);
+    std::uint64_t units;
+    const con::Digits digits = con::sixteen_digits(x, units);
+    const int count = valio::prec_of_digits(x, digits, units, *letter, code == VT_FLOAT);
     number = {0, 0};
     if (rebuilt_head_length(count, code) + 1 + suffix_length >= format_capacity) {
         if (cap > 0) text[0] = '\0';
