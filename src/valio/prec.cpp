@@ -197,17 +197,18 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t v, 
                           bool single) {
     const Bounds bounds = deciding_bounds(digits.point, single);
     Rounding rounding(digits, v, kept_digits(letter, 0, digits.point));
-    std::uint64_t previous = 0;
+    // A trial equal to the last one read back reads back the same and misses
+    // again; no trial reaches UINT64_MAX.
+    std::uint64_t last_read = UINT64_MAX;
     for (int count = 0; count <= max_count; ++count) {
         rounding.keep(kept_digits(letter, count, digits.point));
         const auto [r, apart] = rounding.trial();
-        // A count that changes nothing more reads back the same and misses again.
-        if (count > 0 && r == previous) continue;
-        previous = r;
         if (apart < bounds.meet_below) return count;
-        if (apart < bounds.miss_from &&
-            meets_tolerance(x, read_back(r, digits.point, digits.negative), single))
-            return count;
+        if (apart < bounds.miss_from && r != last_read) {
+            last_read = r;
+            if (meets_tolerance(x, read_back(r, digits.point, digits.negative), single))
+                return count;
+        }
     }
     return no_count;
 }

@@ -107,6 +107,29 @@ bool holds_line_feed(const char *text) {
     return false;
 }
 
+// A floating spec without "%" in one pass: its conversion letter (the first
+// of "eEfFgG") and its end.  The letter is null for a spec holding "%", and
+// for one without a floating letter, which cf never gives a floating code.
+// With no "%" in the spec, its suffix is literal text that prints exactly as
+// the rebuilt format would print it.
+struct BareSpec {
+    const char *letter, *end;
+};
+
+BareSpec read_bare(const char *spec) {
+    BareSpec bare{nullptr, spec};
+    for (; *bare.end; ++bare.end) {
+        switch (*bare.end) {
+        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+            if (!bare.letter) bare.letter = bare.end;
+            break;
+        case '%': return {nullptr, bare.end};
+        default: break;
+        }
+    }
+    return bare;
+}
+
 void refuse() { con::put_line("vpr ERROR"); }
 
 // Writes text as it is: the same bytes as printing it with "%s".
@@ -144,15 +167,14 @@ int valio::general_text(char *text, std::size_t cap, char (&fmt)[format_capacity
 
 int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
                               const char *spec, int8_t code, con::Field &number) {
-    if ((code != VT_FLOAT && code != VT_DOUBLE) || valio::is_full_spec(spec)) return not_covered;
+    if (code != VT_FLOAT && code != VT_DOUBLE) return not_covered;
+    const BareSpec bare = read_bare(spec);
+    if (bare.letter == nullptr) return not_covered;
     const double x = value_arg(value, code).d;
     if (!std::isfinite(x)) return not_covered;
-    // cf gives VT_FLOAT and VT_DOUBLE only to a spec holding a floating letter;
-    // a spec without "%" holds no "%" in its suffix either, so the suffix is
-    // literal text exactly as the rebuilt format would print it.
-    const char *letter = valio::first_floating_letter(spec);
+    const char *letter = bare.letter;
     const char *suffix = letter + 1;
-    const std::size_t suffix_length = std::strlen(suffix);
+    const auto suffix_length = static_cast<std::size_t>(bare.end - suffix);
     std::uint64_t units;
     const con::Digits digits = con::sixteen_digits(x, units);
     const int count = valio::prec_of_digits(x, digits, units, *letter, code == VT_FLOAT);
@@ -165,7 +187,7 @@ int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
     if (n < 0) return refused;
     const auto used = static_cast<std::size_t>(n);
     number = {0, used};
-    if (used < cap) {
+    if (suffix_length > 0 && used < cap) {
         const std::size_t room = cap - 1 - used;
         const std::size_t k = suffix_length < room ? suffix_length : room;
         std::memcpy(text + used, suffix, k);
