@@ -163,11 +163,11 @@ Value value_of(Kind kind, fz::Input &in, std::vector<std::string> &texts) {
     return v;
 }
 
-// "*" arguments: small, with the extremes now and then.
+// "*" arguments: small, and now and then INT_MIN, the width with no positive
+// counterpart.  (INT_MAX would stream 2 GB per call: the unit tests have it.)
 int star_value(fz::Input &in) {
     auto raw = in.raw<std::int16_t>();
     if (raw == INT16_MIN) return INT_MIN;
-    if (raw == INT16_MAX) return INT_MAX;
     return static_cast<int>(raw % (max_field + 1));
 }
 
