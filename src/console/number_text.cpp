@@ -255,12 +255,14 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes v (below 10^8) as exactly eight digits.
+// Writes v (below 10^8) as exactly eight digits.  Split into halves first,
+// so that the four pairs come from two short chains, not one long one.
 void put_eight(char *p, std::uint32_t v) {
-    for (int i = 6; i >= 0; i -= 2) {
-        std::memcpy(p + i, kPairs + 2 * (v % 100), 2);
-        v /= 100;
-    }
+    const std::uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(p, kPairs + 2 * (high / 100), 2);
+    std::memcpy(p + 2, kPairs + 2 * (high % 100), 2);
+    std::memcpy(p + 4, kPairs + 2 * (low / 100), 2);
+    std::memcpy(p + 6, kPairs + 2 * (low % 100), 2);
 }
 
 // The 16 digits of a (positive, finite) when its decimal exponent is in
