@@ -94,9 +94,11 @@ con::Arg value_arg(const void *value, int8_t code) {
 }
 
 // True when text holds "e" or "E", which calls for engineering notation.
+// Setting the bit 0x20 turns "E" into "e" and no other character into
+// either, so one comparison a character does.
 bool holds_e(const char *text) {
     for (; *text; ++text)
-        if (*text == 'e' || *text == 'E') return true;
+        if ((*text | 0x20) == 'e') return true;
     return false;
 }
 
