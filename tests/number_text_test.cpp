@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "exact_decimal.h"
 
@@ -110,6 +112,26 @@ TEST(SixteenDigits, MatchesExactReferenceOnDyadicTies) {
             ASSERT_EQ(digits_of(d), digits) << v;
             ASSERT_EQ(d.point, point) << v;
         }
+}
+
+// The digits as one integer agree with the digit text on both paths of the
+// generation (the common magnitudes and the rest) and for zero.
+TEST(SixteenDigits, UnitsAreTheDigitsAsOneInteger) {
+    std::mt19937_64 rng(5);
+    std::vector<double> values = {0.0, -0.0, 1e-12, 9.999999999999999e15, 1e16, 5e-324, DBL_MAX};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::bit_cast<double>(rng()));
+        values.push_back(std::ldexp(static_cast<double>(rng() >> 11), static_cast<int>(rng() % 100) - 80));
+    }
+    for (double v : values) {
+        if (!std::isfinite(v)) continue;
+        std::uint64_t units = 1;
+        const con::Digits d = con::sixteen_digits(v, units);
+        const con::Digits plain = con::sixteen_digits(v);
+        ASSERT_EQ(digits_of(d), digits_of(plain)) << v;
+        ASSERT_EQ(d.point, plain.point) << v;
+        ASSERT_EQ(units, std::stoull(digits_of(d))) << v;
+    }
 }
 
 TEST(SixteenDigitsLong, KnownValues) {

@@ -679,7 +679,8 @@ int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits d
     spec.precision = precision < 0 ? kNoPrecision : precision;
     spec.conv = conv;
     spec.takes = Takes::Floating;
-    assert(conv > 0 && kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
+    assert(static_cast<unsigned char>(conv) < kCharCount &&
+           kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
     Sink out(buf, cap);
     // sixteen_digits() starts every nonzero value with a nonzero digit.
     put_finite(out, spec, digits, digits.d[0] == '0');
