@@ -50,10 +50,11 @@ public:
     std::string screen() const { return run({"capture-pane", "-p", "-e", "-S", "-"}).out; }
     std::string query(const char *format) const { return run({"display-message", "-p", format}).out; }
 
-    // Waits until pred(this) holds; false after ten seconds.
+    // Waits until pred(this) holds; false after thirty seconds (a loaded
+    // machine running a sanitizer build can be slow to answer).
     template <class Pred>
     bool wait_for(Pred pred) const {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!pred(*this)) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -87,7 +88,10 @@ TEST(Terminal, DialogueShowsYellowOnGreen) {
     t.run({"send-keys", "Enter"});
     ASSERT_TRUE(t.wait_for([](const Tmux &x) { return shows(x, "Initial offset [0.1] ?"); }));
     t.run({"send-keys", "Enter"});
-    ASSERT_TRUE(t.wait_for([](const Tmux &x) { return x.query("#{pane_dead}") == "1\n"; }));
+    // The pane is marked dead before tmux writes its notice: wait for both.
+    ASSERT_TRUE(t.wait_for([](const Tmux &x) {
+        return x.query("#{pane_dead}") == "1\n" && shows(x, "Pane is dead");
+    }));
     EXPECT_EQ(t.query("#{pane_dead_status}"), "0\n");
 
     // The history holds what scrolled off when tmux wrote its notice of the
