@@ -111,6 +111,9 @@ std::uint32_t big_mul_chunk(Big &b, int bits) {
         carry = cur >> 32;
     }
     int top = bits / 32, shift = bits % 32;
+    // The caller set b.n = bits / 32 + 2 and zeroed those words; the analyzer
+    // loses that across the calls and takes b.w[top] for unset.
+    // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult)
     std::uint64_t pair = (static_cast<std::uint64_t>(b.w[top + 1]) << 32) | b.w[top];
     b.w[top + 1] = 0;
     b.w[top] = static_cast<std::uint32_t>(pair & ((std::uint64_t{1} << shift) - 1));
@@ -231,7 +234,7 @@ void big_shift_left(Big &b, int shift) {
 // lies in [10^15, 10^16).  m < 2^53 and 5^27 < 2^63, so m x 5^n < 2^116 fits;
 // the bits shifted out are the exact fraction of y, which settles ties.
 
-__extension__ typedef unsigned __int128 Wide;
+__extension__ using Wide = unsigned __int128;
 
 constexpr int kMinExactExp = -12;  // n = 27
 constexpr int kMaxExactExp = 15;   // n = 0
@@ -259,10 +262,10 @@ constexpr char kPairs[] =
 // so that the four pairs come from two short chains, not one long one.
 void put_eight(char *p, std::uint32_t v) {
     const std::uint32_t high = v / 10000, low = v % 10000;
-    std::memcpy(p, kPairs + 2 * (high / 100), 2);
-    std::memcpy(p + 2, kPairs + 2 * (high % 100), 2);
-    std::memcpy(p + 4, kPairs + 2 * (low / 100), 2);
-    std::memcpy(p + 6, kPairs + 2 * (low % 100), 2);
+    std::memcpy(p, kPairs + 2 * std::size_t{high / 100}, 2);
+    std::memcpy(p + 2, kPairs + 2 * std::size_t{high % 100}, 2);
+    std::memcpy(p + 4, kPairs + 2 * std::size_t{low / 100}, 2);
+    std::memcpy(p + 6, kPairs + 2 * std::size_t{low % 100}, 2);
 }
 
 // The 16 digits of a (positive, finite) when its decimal exponent is in

@@ -193,10 +193,10 @@ double load_value(const void *value, int8_t code) {
 
 }  // namespace
 
-int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t v, char letter,
+int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t units, char letter,
                           bool single) {
     const Bounds bounds = deciding_bounds(digits.point, single);
-    Rounding rounding(digits, v, kept_digits(letter, 0, digits.point));
+    Rounding rounding(digits, units, kept_digits(letter, 0, digits.point));
     // A trial equal to the last one read back reads back the same and misses
     // again; no trial reaches UINT64_MAX.
     std::uint64_t last_read = UINT64_MAX;
