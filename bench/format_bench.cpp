@@ -7,12 +7,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/format.h"
+#include "ratio_reporter.h"
+
+using benchio::RatioReporter;
 
 namespace {
 
@@ -57,29 +59,6 @@ void BM_con_format(benchmark::State &state) {
 constexpr int kRepetitions = 5;
 BENCHMARK(BM_snprintf)->Repetitions(kRepetitions);
 BENCHMARK(BM_con_format)->Repetitions(kRepetitions);
-
-// Shows the runs as usual and keeps each benchmark's fastest time per
-// iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.run_name.function_name;
-            double t = run.GetAdjustedRealTime();
-            auto it = times_.find(name);
-            if (it == times_.end() || t < it->second) times_[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 

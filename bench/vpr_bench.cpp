@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "valio/valio.h"
+
+using benchio::RatioReporter;
 
 namespace {
 
@@ -76,29 +78,6 @@ BENCHMARK(BM_printf<short_decimals>)->Repetitions(kRepetitions);
 BENCHMARK(BM_vpr<short_decimals>)->Repetitions(kRepetitions);
 BENCHMARK(BM_printf<computed>)->Repetitions(kRepetitions);
 BENCHMARK(BM_vpr<computed>)->Repetitions(kRepetitions);
-
-// Shows the runs as usual and keeps each benchmark's fastest time per
-// iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            std::string name = run.run_name.function_name;
-            double t = run.GetAdjustedRealTime();
-            auto it = times_.find(name);
-            if (it == times_.end() || t < it->second) times_[name] = t;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &name) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 void report_ratio(const RatioReporter &reporter, const char *set) {
     const std::string suffix = std::string("<") + set + ">";
