@@ -11,6 +11,7 @@
 #include "console/output.h"
 #include "process_run.h"
 #include "stdio_capture.h"
+#include "stop_messages.h"
 
 namespace {
 
@@ -75,12 +76,9 @@ TEST(CentringRadius, HalvesWithoutStopping) {
     EXPECT_TRUE(std::signbit(centring_radius(-0.0)));
 }
 
-constexpr char invalid_message[] =
-    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
-constexpr char divide_message[] =
-    "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n";
-constexpr char overflow_message[] =
-    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+using testio::divide_message;
+using testio::invalid_message;
+using testio::overflow_message;
 
 // Each stop ends the run at its step: the report line of that iteration is
 // never printed.

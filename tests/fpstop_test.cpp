@@ -9,15 +9,13 @@
 
 #include "console/output.h"
 #include "process_run.h"
+#include "stop_messages.h"
 
 namespace {
 
-constexpr char invalid_message[] =
-    "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
-constexpr char divide_message[] =
-    "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n";
-constexpr char overflow_message[] =
-    "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
+using testio::divide_message;
+using testio::invalid_message;
+using testio::overflow_message;
 
 // Operands the compiler cannot fold.
 volatile double zero = 0.0;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "process_run.h"
+#include "stop_messages.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST(HostileInput, LostOutputIsAFailure) {
 // lost as well.
 TEST(HostileInput, StopOnLostOutputKeepsItsStatus) {
     Outcome o = run("0\n", In::File, Out::Full);
-    EXPECT_EQ(o.err, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n");
+    EXPECT_EQ(o.err, testio::divide_message);
     EXPECT_EQ(o.status, 131);
 }
 

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "process_run.h"
+#include "stop_messages.h"
 
 namespace {
 
 using testio::Outcome;
+using testio::divide_message;
+using testio::invalid_message;
+using testio::overflow_message;
 
 // The prompts end without a newline and a piped answer is not echoed, so
 // the empty line after the prompts follows the second prompt directly.
@@ -38,9 +42,6 @@ const std::string below_one_lines = line(2, "1.00000000", "0.99999999", "1.41421
                                     line(5, "0.98141944", "0.80812535", "1.27131849") +
                                     line(6, "0.80812535", "0.41098946", "0.90663053");
 
-const std::string invalid = "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n";
-const std::string divide = "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by 0\r\n";
-const std::string overflow = "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n";
 
 struct Row {
     const char *why;
@@ -94,12 +95,12 @@ const Row rows[] = {
     {"infinite offset",
      "\n1e400\n",
      {dialogue + line(1, "inf", "1.00000000", "inf") + below_one_lines, "", 0}},
-    {"diameter 0", "0\n\n", {dialogue, divide, 131}},
-    {"diameter -0", "-0\n\n", {dialogue, divide, 131}},
-    {"diameter 0 and offset 0", "0\n0\n", {dialogue, invalid, 129}},
-    {"sum of squares beyond the double range", "2e154\n2e154\n", {dialogue, overflow, 132}},
-    {"infinite diameter", "1e400\n\n", {dialogue, invalid, 129}},
-    {"infinite diameter and offset", "1e400\n1e400\n", {dialogue, invalid, 129}},
+    {"diameter 0", "0\n\n", {dialogue, divide_message, 131}},
+    {"diameter -0", "-0\n\n", {dialogue, divide_message, 131}},
+    {"diameter 0 and offset 0", "0\n0\n", {dialogue, invalid_message, 129}},
+    {"sum of squares beyond the double range", "2e154\n2e154\n", {dialogue, overflow_message, 132}},
+    {"infinite diameter", "1e400\n\n", {dialogue, invalid_message, 129}},
+    {"infinite diameter and offset", "1e400\n1e400\n", {dialogue, invalid_message, 129}},
 };
 
 TEST(Vantrel, DialogueReportAndStops) {
