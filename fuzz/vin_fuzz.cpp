@@ -19,6 +19,7 @@
 #include <string>
 
 #include "console/output.h"
+#include "cf_reference.h"
 #include "fuzz_input.h"
 #include "scan_reference.h"
 #include "valio/valio.h"
@@ -27,19 +28,6 @@ namespace {
 
 fz::StdoutPipe *out;
 int stdin_file = -1;
-
-int expected_code(const std::string &spec) {
-    auto has = [&](const char *set) { return spec.find_first_of(set) != std::string::npos; };
-    if (has("c")) return VT_CHAR;
-    if (has("s")) return VT_STRING;
-    int code = -1;
-    if (has("di")) code = VT_INT;
-    if (has("u")) code = VT_UINT;
-    if (has("eEfFgG")) code = VT_FLOAT;
-    if (has("h")) code -= 2;
-    if (has("lL")) code += code == VT_FLOAT ? 1 : 2;
-    return code;
-}
 
 constexpr std::size_t widths[] = {1, 40, 2, 2, 2, 2, 4, 4, 4, 8};
 
@@ -124,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                          "\" unit \"" + fz::printable(unit) + "\" input \"" +
                          fz::printable(input.substr(0, 80)) + "\"";
 
-    int code = expected_code(spec);
+    int code = fz::expected_code(spec);
     dflt = usable_default(dflt, code);
     std::size_t width = code >= 0 ? widths[code] : 8;
     fz::Guarded<40> target(width);

@@ -15,6 +15,7 @@
 
 #include "console/format.h"
 #include "console/output.h"
+#include "cf_reference.h"
 #include "fuzz_input.h"
 #include "valio/valio.h"
 
@@ -22,17 +23,16 @@ namespace {
 
 fz::StdoutPipe *out;
 
-int expected_code(const std::string &spec) {
-    auto has = [&](const char *set) { return spec.find_first_of(set) != std::string::npos; };
-    if (has("c")) return VT_CHAR;
-    if (has("s")) return VT_STRING;
-    int code = -1;
-    if (has("di")) code = VT_INT;
-    if (has("u")) code = VT_UINT;
-    if (has("eEfFgG")) code = VT_FLOAT;
-    if (has("h")) code -= 2;
-    if (has("lL")) code += code == VT_FLOAT ? 1 : 2;
-    return code;
+// The floating value behind `value`: a float for VT_FLOAT, else a double.
+double number_at(const unsigned char *value, int code) {
+    if (code == VT_FLOAT) {
+        float f;
+        std::memcpy(&f, value, sizeof f);
+        return f;
+    }
+    double x;
+    std::memcpy(&x, value, sizeof x);
+    return x;
 }
 
 std::string printed(void (*fn)()) {
@@ -46,14 +46,7 @@ std::string printed(void (*fn)()) {
 // choice).
 int least_count(const unsigned char *value, const std::string &spec, int code) {
     char letter = *std::strpbrk(spec.c_str(), "eEfFgG");
-    double x = 0;
-    if (code == VT_FLOAT) {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        x = f;
-    } else {
-        std::memcpy(&x, value, sizeof x);
-    }
+    double x = number_at(value, code);
     for (int n = 0; n <= 9; ++n) {
         char fmt[8] = {'%', '.', static_cast<char>('0' + n), letter, 0};
         char text[512];
@@ -95,14 +88,7 @@ std::string ungrouped(const std::string &t) {
 // whenever prec found a count for it.
 void check_number(const std::string &text, const unsigned char *value, int code, int count,
                   const std::string &detail) {
-    double x = 0;
-    if (code == VT_FLOAT) {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        x = f;
-    } else {
-        std::memcpy(&x, value, sizeof x);
-    }
+    double x = number_at(value, code);
     if (!std::isfinite(x)) return;
     std::string what = detail + ": printed \"" + fz::printable(text) + "\"";
     std::size_t mark = text.find(" E");
@@ -153,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string detail = "spec \"" + fz::printable(g_spec) + "\" name \"" + fz::printable(g_name) +
                          "\" value \"" + fz::printable(value) + "\"";
 
-    int code = expected_code(g_spec);
+    int code = fz::expected_code(g_spec);
     static int got;
     std::string cf_out = printed([] { got = cf(g_spec.c_str()); });
     FZ_CHECK(got == code, detail + ": cf gave " + std::to_string(got));
@@ -165,14 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         count = got;
         FZ_CHECK(prec_out.empty(), detail + ": prec printed");
         FZ_CHECK(got >= 0 && got <= 10, detail + ": prec gave " + std::to_string(got));
-        double x = 0;
-        if (code == VT_FLOAT) {
-            float f;
-            std::memcpy(&f, g_value, sizeof f);
-            x = f;
-        } else {
-            std::memcpy(&x, g_value, sizeof x);
-        }
+        double x = number_at(g_value, code);
         if (std::isfinite(x)) {
             int least = least_count(g_value, g_spec, code);
             if (least >= 0) FZ_CHECK(got == least, detail + ": prec gave " + std::to_string(got) +
