@@ -4,43 +4,27 @@
 // its own, with the outcome the dialogue defines; output that was lost must
 // not end with status 0.
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "dialogue_text.h"
 #include "process_run.h"
 #include "stop_messages.h"
 
 namespace {
 
+using testio::dialogue;
 using testio::Outcome;
 
-const std::string dialogue =
-    "VANTREL MANEUVER\n\nWorkpiece diameter [2] ? Initial offset [0.1] ? \n";
-
-std::string line(int n, const char *del1, const char *del2, const char *error) {
-    return "iteration: del1,del2,error= " + std::to_string(n) + ": " + del1 + ", " + del2 + ", " +
-           error + "\n";
-}
-
-const std::string tail = line(2, "0.00501256", "0.00001256", "0.00501258") +
-                         line(3, "0.00001256", "0.00000000", "0.00001256") +
-                         line(4, "0.00000000", "0.00000000", "0.00000000") +
-                         line(5, "0.00000000", "0.00000000", "0.00000000") +
-                         line(6, "0.00000000", "0.00000000", "0.00000000");
 // Diameter 2 with the offset 0.1 (the defaults) and with -0.1.
-const std::string default_run = dialogue + line(1, "0.10000000", "0.00501256", "0.10012555") + tail;
-const std::string negative_run = dialogue + line(1, "-0.10000000", "0.00501256", "0.10012555") + tail;
+const std::string default_run = dialogue + testio::default_lines;
+const std::string negative_run =
+    dialogue + testio::line(1, "-0.10000000", "0.00501256", "0.10012555") + testio::default_tail;
 
 enum class In { File, Closed, Directory, Null };
 enum class Out { Pipe, Full, ClosedPipe, Closed };
@@ -48,95 +32,47 @@ enum class Out { Pipe, Full, ClosedPipe, Closed };
 // A run must be over well within this, sanitizers included.
 constexpr int deadline_ms = 60000;
 
-long long now_ms() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+// A descriptor that reads as `in` says; closed_fd for none.
+int input_fd(In in, const std::string &input) {
+    switch (in) {
+    case In::Closed: return testio::closed_fd;
+    case In::Directory: return open("/", O_RDONLY);
+    case In::Null: return open("/dev/null", O_RDONLY);
+    case In::File: break;
+    }
+    int fd = memfd_create("stdin", 0);
+    if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        std::abort();
+    lseek(fd, 0, SEEK_SET);
+    return fd;
+}
+
+// A descriptor that takes writes as `out` says; -1 for the usual pipe.
+int output_fd(Out out) {
+    int ends[2];
+    switch (out) {
+    case Out::Pipe: return -1;
+    case Out::Full: return open("/dev/full", O_WRONLY);
+    case Out::Closed: return testio::closed_fd;
+    case Out::ClosedPipe: break;
+    }
+    if (pipe(ends) != 0) std::abort();
+    close(ends[0]);
+    return ends[1];
 }
 
 // Runs vantrel with `input` as its standard input (a memory file, so end of
 // input follows it and nothing blocks on a writer) and standard output as
-// `out` says, with SIGPIPE at its default action whatever ours is.  A run
-// that outlives the deadline is killed and reported with status -2.
+// `out` says.  A run that outlives the deadline is killed and reported with
+// status -2.
 Outcome run(const std::string &input, In in = In::File, Out out = Out::Pipe) {
-    int input_file = memfd_create("stdin", 0);
-    if (input_file < 0 || write(input_file, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
-        std::abort();
-    lseek(input_file, 0, SEEK_SET);
-    int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) std::abort();
-    int out_fd = out_pipe[1];
-    if (out == Out::Full) out_fd = open("/dev/full", O_WRONLY);
-    if (out == Out::ClosedPipe) {
-        close(out_pipe[0]);
-        out_pipe[0] = -1;
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    switch (in) {
-    case In::File: posix_spawn_file_actions_adddup2(&actions, input_file, 0); break;
-    case In::Closed: posix_spawn_file_actions_addclose(&actions, 0); break;
-    case In::Directory: posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY, 0); break;
-    case In::Null: posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0); break;
-    }
-    if (out == Out::Closed) posix_spawn_file_actions_addclose(&actions, 1);
-    else posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-    for (int fd : {input_file, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], out_fd})
-        if (fd > 2) posix_spawn_file_actions_addclose(&actions, fd);
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attr, &signals);
-    sigaddset(&signals, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attr, &signals);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-
-    char path[] = VANTREL_PATH;
-    char *argv[] = {path, nullptr};
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, path, &actions, &attr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
-    for (int fd : {input_file, out_pipe[1], err_pipe[1], out_fd})
-        if (fd >= 0) close(fd);
-    Outcome o;
-    if (rc != 0) return o;
-
-    int ends[2] = {out_pipe[0], err_pipe[0]};
-    std::string *sinks[2] = {&o.out, &o.err};
-    long long stop = now_ms() + deadline_ms;
-    while ((ends[0] >= 0 || ends[1] >= 0) && now_ms() < stop) {
-        pollfd fds[2] = {{ends[0], POLLIN, 0}, {ends[1], POLLIN, 0}};
-        if (poll(fds, 2, 100) < 0 && errno != EINTR) std::abort();
-        for (int k = 0; k < 2; ++k) {
-            if (ends[k] < 0 || fds[k].revents == 0) continue;
-            char chunk[65536];
-            ssize_t n = read(ends[k], chunk, sizeof chunk);
-            if (n > 0) {
-                sinks[k]->append(chunk, static_cast<std::size_t>(n));
-            } else {
-                close(ends[k]);
-                ends[k] = -1;
-            }
-        }
-    }
-    for (int fd : ends)
-        if (fd >= 0) close(fd);
-    int ws = 0;
-    while (waitpid(pid, &ws, WNOHANG) == 0) {
-        if (now_ms() >= stop) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &ws, 0);
-            o.status = -2;
-            return o;
-        }
-        struct timespec pause = {0, 10 * 1000 * 1000};
-        nanosleep(&pause, nullptr);
-    }
-    o.status = testio::status_of(ws);
+    testio::Run how;
+    how.stdin_fd = input_fd(in, input);
+    how.stdout_fd = output_fd(out);
+    how.deadline_ms = deadline_ms;
+    Outcome o = testio::run_program(VANTREL_PATH, input, how);
+    for (int fd : {how.stdin_fd, how.stdout_fd})
+        if (fd > 2) close(fd);
     return o;
 }
 

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,14 +36,23 @@ inline int status_of(int wait_status) {
     return -1;
 }
 
+// Milliseconds on a monotonic clock.
+inline long long now_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
+}
+
 // Writes `input` to fd `in` (then closes it) while draining `out` and `err`
-// to their ends, so that no side blocks on a full pipe.
-inline void exchange(int in, const std::string &input, int out, int err, Outcome &o) {
+// to their ends, so that no side blocks on a full pipe.  With a `stop` time
+// (on now_ms(), 0 for none) it gives up there; every fd is closed on return.
+inline void exchange(int in, const std::string &input, int out, int err, Outcome &o,
+                     long long stop = 0) {
     std::size_t sent = 0;
     if (input.empty()) { close(in); in = -1; }
-    while (out >= 0 || err >= 0 || in >= 0) {
+    while ((out >= 0 || err >= 0 || in >= 0) && (stop == 0 || now_ms() < stop)) {
         pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
-        if (poll(fds, 3, -1) < 0) {
+        if (poll(fds, 3, stop == 0 ? -1 : 100) < 0) {
             if (errno == EINTR) continue;
             std::abort();
         }
@@ -70,6 +80,28 @@ inline void exchange(int in, const std::string &input, int out, int err, Outcome
             }
         }
     }
+    for (int fd : {in, out, err})
+        if (fd >= 0) close(fd);
+}
+
+// The wait status of `pid` once it has ended; by the `stop` time (0: none)
+// it is killed and -1 returned.
+inline int wait_until(pid_t pid, long long stop) {
+    int ws = 0;
+    if (stop == 0) {
+        waitpid(pid, &ws, 0);
+        return ws;
+    }
+    while (waitpid(pid, &ws, WNOHANG) == 0) {
+        if (now_ms() >= stop) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &ws, 0);
+            return -1;
+        }
+        timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    return ws;
 }
 
 struct Pipes {
@@ -94,13 +126,34 @@ inline std::vector<std::string> changed_environment(const std::vector<std::strin
     return env;
 }
 
+// For Run::stdin_fd and Run::stdout_fd: no such descriptor at all.
+inline constexpr int closed_fd = -2;
+
 struct Run {
     std::vector<std::string> args;     // after the program name
     std::vector<std::string> env;      // changes, as for changed_environment()
-    int stdout_fd = -1;                // standard output there instead of a pipe
+    int stdin_fd = -1;                 // standard input from there (the input unused), or closed_fd
+    int stdout_fd = -1;                // standard output there instead of a pipe, or closed_fd
+    int deadline_ms = 0;               // when > 0, a run still going then is killed: status -2
 };
 
-// Runs the program at `path` with `input` behind its standard input (a pipe).
+// Standard input, output and error of the child: from `how`, else the pipes.
+inline void set_up_fds(posix_spawn_file_actions_t &actions, const Pipes &p, const Run &how) {
+    struct Std {
+        int chosen, pipe_end, fd;
+    } stds[] = {{how.stdin_fd, p.in[0], 0}, {how.stdout_fd, p.out[1], 1}, {-1, p.err[1], 2}};
+    for (const Std &s : stds) {
+        if (s.chosen == closed_fd) posix_spawn_file_actions_addclose(&actions, s.fd);
+        else posix_spawn_file_actions_adddup2(&actions, s.chosen >= 0 ? s.chosen : s.pipe_end, s.fd);
+    }
+    for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    for (int fd : {how.stdin_fd, how.stdout_fd})
+        if (fd > 2) posix_spawn_file_actions_addclose(&actions, fd);
+}
+
+// Runs the program at `path` with `input` behind its standard input (a pipe),
+// with SIGPIPE at its default action and no signal blocked, whatever ours are.
 inline Outcome run_program(const char *path, const std::string &input, const Run &how = {}) {
     std::vector<std::string> env = changed_environment(how.env);
     std::vector<char *> envp;
@@ -114,15 +167,19 @@ inline Outcome run_program(const char *path, const std::string &input, const Run
     Pipes p;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, p.in[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, how.stdout_fd >= 0 ? how.stdout_fd : p.out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, p.err[1], 2);
-    for (int fd : {p.in[0], p.in[1], p.out[0], p.out[1], p.err[0], p.err[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    if (how.stdout_fd > 2) posix_spawn_file_actions_addclose(&actions, how.stdout_fd);
+    set_up_fds(actions, p, how);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t signals;
+    sigemptyset(&signals);
+    posix_spawnattr_setsigmask(&attr, &signals);
+    sigaddset(&signals, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &signals);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, path, &actions, nullptr, argv.data(), envp.data());
+    int rc = posix_spawn(&pid, path, &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     close(p.in[0]);
     close(p.out[1]);
     close(p.err[1]);
@@ -134,10 +191,10 @@ inline Outcome run_program(const char *path, const std::string &input, const Run
         return o;
     }
     signal(SIGPIPE, SIG_IGN);  // the program may end before reading all input
-    exchange(p.in[1], input, p.out[0], p.err[0], o);
-    int ws = 0;
-    waitpid(pid, &ws, 0);
-    o.status = status_of(ws);
+    long long stop = how.deadline_ms > 0 ? now_ms() + how.deadline_ms : 0;
+    exchange(p.in[1], how.stdin_fd == -1 ? input : "", p.out[0], p.err[0], o, stop);
+    int ws = wait_until(pid, stop);
+    o.status = ws == -1 ? -2 : status_of(ws);
     return o;
 }
 

@@ -4,36 +4,21 @@
 
 #include <string>
 
+#include "dialogue_text.h"
 #include "process_run.h"
 #include "stop_messages.h"
 
 namespace {
 
+using testio::default_lines;
+using testio::default_tail;
+using testio::dialogue;
+using testio::line;
 using testio::Outcome;
+using testio::zero_lines;
 using testio::divide_message;
 using testio::invalid_message;
 using testio::overflow_message;
-
-// The prompts end without a newline and a piped answer is not echoed, so
-// the empty line after the prompts follows the second prompt directly.
-const std::string dialogue =
-    "VANTREL MANEUVER\n\nWorkpiece diameter [2] ? Initial offset [0.1] ? \n";
-
-std::string line(int n, const char *del1, const char *del2, const char *error) {
-    return "iteration: del1,del2,error= " + std::to_string(n) + ": " + del1 + ", " + del2 + ", " +
-           error + "\n";
-}
-
-std::string zero_lines(int from) {
-    std::string text;
-    for (int n = from; n <= 6; ++n) text += line(n, "0.00000000", "0.00000000", "0.00000000");
-    return text;
-}
-
-// Lines 2 to 6 of the default run.
-const std::string default_tail = line(2, "0.00501256", "0.00001256", "0.00501258") +
-                                 line(3, "0.00001256", "0.00000000", "0.00001256") + zero_lines(4);
-const std::string default_lines = line(1, "0.10000000", "0.00501256", "0.10012555") + default_tail;
 
 // Lines 2 to 6 once the clamp has set del2 to the double just below 1.
 const std::string below_one_lines = line(2, "1.00000000", "0.99999999", "1.41421355") +
@@ -41,7 +26,6 @@ const std::string below_one_lines = line(2, "1.00000000", "0.99999999", "1.41421
                                     line(4, "0.99982737", "0.98141944", "1.40101352") +
                                     line(5, "0.98141944", "0.80812535", "1.27131849") +
                                     line(6, "0.80812535", "0.41098946", "0.90663053");
-
 
 struct Row {
     const char *why;
