@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "exact_decimal.h"
+#include "number_reference.h"
 #include "stdio_capture.h"
 
 // Every allocation while g_counting is set is counted: operator new always,
@@ -292,7 +292,10 @@ TEST(Format, AgreesWithExactReference) {
         for (char conv : {'f', 'e', 'g'}) {
             char f[8] = {'%', '.', 0};
             std::snprintf(f + 2, sizeof f - 2, "%dl%c", n, conv);
-            std::string expected = exact::text(conv, n, v);
+            ref::Spec spec;
+            spec.precision = n;
+            spec.letter = conv;
+            std::string expected = ref::floating(v, spec);
             std::string got = text(f, v);
             if (got != expected && ++mismatches <= 10)
                 ADD_FAILURE() << f << " of " << c_text("%.17g", v) << ": " << got << ", expected " << expected;

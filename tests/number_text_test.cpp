@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "exact_decimal.h"
+#include "number_reference.h"
 
 namespace {
 
@@ -27,9 +27,8 @@ std::string digits_of(const con::Digits &d) { return std::string(d.d, 16); }
 // The reference's 16 digits and point for a value.
 template <class T>
 std::pair<std::string, int> reference(T v) {
-    int point = 0;
-    std::string d = exact::sixteen(exact::expand(v), point);
-    return {d, point};
+    ref::Sixteen s = ref::sixteen(v);
+    return {s.d, s.point};
 }
 
 TEST(SixteenDigits, KnownValues) {

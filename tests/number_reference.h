@@ -2,8 +2,9 @@
 // expansion of a binary floating value (a small bignum), rounded to 16
 // significant digits with ties to even, then half away from zero to what a
 // conversion keeps; and the layout of one e/E/f/F/g/G conversion with its
-// flags, width and precision.  Slow and plain on purpose: the fuzz targets
-// compare the formatter against it.
+// flags, width and precision.  Slow and plain on purpose, and written apart
+// from the code it checks: the tests and the fuzz targets compare the digit
+// rule and the formatter against it.
 #pragma once
 
 #include <cmath>
