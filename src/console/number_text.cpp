@@ -182,6 +182,20 @@ void integer_digits(Big &b, Collector &c) {
     if (older_nonzero) c.sticky = true;
 }
 
+// Adds one unit at digit `last` of x, carrying through the nines.  A carry
+// out of the first digit (also last = -1) leaves one unit of the position
+// above: "1" and a point one higher.
+void add_unit(Digits &x, int last) {
+    int i = last;
+    while (i >= 0 && x.d[i] == '9') x.d[i--] = '0';
+    if (i >= 0) {
+        ++x.d[i];
+    } else {
+        x.d[0] = '1';
+        ++x.point;
+    }
+}
+
 Digits round_collected(const Collector &c, bool negative) {
     Digits out{};
     out.negative = negative;
@@ -196,15 +210,7 @@ Digits round_collected(const Collector &c, bool negative) {
     char next = c.d[kDigits];
     bool odd = (out.d[kDigits - 1] - '0') % 2 != 0;
     bool up = next > '5' || (next == '5' && (c.sticky || odd));
-    if (!up) return out;
-    int i = kDigits - 1;
-    while (i >= 0 && out.d[i] == '9') out.d[i--] = '0';
-    if (i >= 0) {
-        ++out.d[i];
-    } else {
-        out.d[0] = '1';
-        ++out.point;
-    }
+    if (up) add_unit(out, kDigits - 1);
     return out;
 }
 
@@ -392,16 +398,7 @@ bool round_half_away(Digits &digits, int count) {
     std::memset(digits.d + kept, '0', kDigits - kept);
     // A nonzero first digit, as every nonzero value's digits start, settles it.
     if (!up) return (kept > 0 && digits.d[0] != '0') || std::memcmp(digits.d, kZeros, kept) != 0;
-    int i = count - 1;
-    while (i >= 0 && digits.d[i] == '9') digits.d[i--] = '0';
-    if (i >= 0) {
-        ++digits.d[i];
-    } else {
-        // A carry out of the first digit (also count 0): one unit of the
-        // position above.
-        digits.d[0] = '1';
-        ++digits.point;
-    }
+    add_unit(digits, count - 1);
     return true;
 }
 
