@@ -153,7 +153,8 @@ inline void set_up_fds(posix_spawn_file_actions_t &actions, const Pipes &p, cons
 }
 
 // Runs the program at `path` with `input` behind its standard input (a pipe),
-// with SIGPIPE at its default action and no signal blocked, whatever ours are.
+// with SIGPIPE and SIGCHLD at their default actions and no signal blocked,
+// whatever ours are.
 inline Outcome run_program(const char *path, const std::string &input, const Run &how = {}) {
     std::vector<std::string> env = changed_environment(how.env);
     std::vector<char *> envp;
@@ -174,6 +175,7 @@ inline Outcome run_program(const char *path, const std::string &input, const Run
     sigemptyset(&signals);
     posix_spawnattr_setsigmask(&attr, &signals);
     sigaddset(&signals, SIGPIPE);
+    sigaddset(&signals, SIGCHLD);
     posix_spawnattr_setsigdefault(&attr, &signals);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;

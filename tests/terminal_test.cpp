@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,7 +50,7 @@ public:
         return testio::run_program(path_.c_str(), "", how);
     }
     std::string screen() const { return run({"capture-pane", "-p", "-e", "-S", "-"}).out; }
-    std::string query(const char *format) const { return run({"display-message", "-p", format}).out; }
+    const std::string &socket() const { return socket_; }
 
     // Waits until pred(this) holds; false after thirty seconds (a loaded
     // machine running a sanitizer build can be slow to answer).
@@ -74,33 +76,45 @@ private:
 
 bool shows(const Tmux &t, const char *text) { return t.screen().find(text) != std::string::npos; }
 
+// What the file at `path` holds, or "" when it can't be read.
+std::string file_text(const std::string &path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 TEST(Terminal, DialogueShowsYellowOnGreen) {
     std::string tmux = on_path("tmux");
     if (tmux.empty()) GTEST_SKIP() << "tmux is not installed";
     Tmux t(tmux);
-    // remain-on-exit keeps the pane, so the screen can be read after the end.
-    ASSERT_EQ(t.run({"new-session", "-d", "-x", "80", "-y", "25", "-e", "TERM=xterm-256color",
-                     "-e", "NO_COLOR=", VANTREL_PATH, ";", "set-option", "-w", "remain-on-exit",
-                     "on"})
+    // A shell in the pane runs the program, writes its exit status to a file
+    // and then sleeps, so the pane outlives the program with its screen as the
+    // program left it.  Neither tmux's reaping of the pane nor its notice of a
+    // dead pane comes into it: both vary with the machine tmux runs on.
+    std::string status_file = t.socket() + ".status";
+    const char *pane = "\"$0\"; echo $? >\"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 600";
+    ASSERT_EQ(t.run({"new-session", "-d", "-x", "80", "-y", "25", "-e", "TERM=xterm-256color", "-e",
+                     "NO_COLOR=", "/bin/sh", "-c", pane, VANTREL_PATH, status_file})
                   .status,
               0);
-    ASSERT_TRUE(t.wait_for([](const Tmux &x) { return shows(x, "Workpiece diameter [2] ?"); }));
+    struct RemoveFile {
+        std::string path;
+        ~RemoveFile() { unlink(path.c_str()); }
+    } remove_status{status_file};
+    ASSERT_TRUE(t.wait_for([](const Tmux &x) { return shows(x, "Workpiece diameter [2] ?"); }))
+        << t.screen();
     t.run({"send-keys", "Enter"});
-    ASSERT_TRUE(t.wait_for([](const Tmux &x) { return shows(x, "Initial offset [0.1] ?"); }));
+    ASSERT_TRUE(t.wait_for([](const Tmux &x) { return shows(x, "Initial offset [0.1] ?"); }))
+        << t.screen();
     t.run({"send-keys", "Enter"});
-    // The pane is marked dead before tmux writes its notice: wait for both.
-    ASSERT_TRUE(t.wait_for([](const Tmux &x) {
-        return x.query("#{pane_dead}") == "1\n" && shows(x, "Pane is dead");
-    }));
-    EXPECT_EQ(t.query("#{pane_dead_status}"), "0\n");
+    // The status file appears once the program has ended; its last line may
+    // still be on its way through tmux, so wait for that too.
+    ASSERT_TRUE(t.wait_for([&](const Tmux &x) {
+        return !file_text(status_file).empty() &&
+               shows(x, "error= 6: 0.00000000, 0.00000000, 0.00000000");
+    })) << t.screen();
+    EXPECT_EQ(file_text(status_file), "0\n");
 
-    // The history holds what scrolled off when tmux wrote its notice of the
-    // program's end on the bottom line; the notice and the blank rows above
-    // it are not the program's.
     std::string screen = t.screen();
-    std::size_t notice = screen.find("Pane is dead");
-    ASSERT_NE(notice, std::string::npos) << screen;
-    screen.erase(screen.rfind('\n', notice) + 1);
     screen.erase(screen.find_last_not_of('\n') + 1);
 
     // The answers' Enter ends each prompt line; the one colour change, at the
