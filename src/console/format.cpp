@@ -186,7 +186,7 @@ bool parse_count(const char *&p, int &out) {
 // Parses the conversion after a "%" (p points past it); false when it is one
 // we do not support.  On success p points past the conversion letter.
 bool parse_spec(const char *&p, Spec &spec) {
-    for (; *p >= 0 && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
+    for (; static_cast<unsigned char>(*p) < kCharCount && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
         spec.flags |= kFlagBits[static_cast<unsigned char>(*p)];
     if (*p == '*') {
         spec.width = kStar;
@@ -236,13 +236,14 @@ public:
         if (ap_) return va_arg(*ap_, unsigned);
         return static_cast<unsigned>(one_->i);
     }
-    long next_long() {
+    // A long is 32 or 64 bits as the platform has it; an Arg holds 64.
+    std::int64_t next_long() {
         if (ap_) return va_arg(*ap_, long);
         return one_->i;
     }
-    unsigned long next_unsigned_long() {
+    std::uint64_t next_unsigned_long() {
         if (ap_) return va_arg(*ap_, unsigned long);
-        return static_cast<unsigned long>(one_->i);
+        return static_cast<std::uint64_t>(one_->i);
     }
     double next_double() {
         if (ap_) return va_arg(*ap_, double);
@@ -311,14 +312,14 @@ char sign_for(bool negative, unsigned flags) {
 // ---------------------------------------------------------------------------
 // Integers and texts.
 
-// An unsigned long in decimal has at most 20 digits (2^64 - 1).
-constexpr std::size_t kIntDigits = std::numeric_limits<unsigned long>::digits10 + 1;
+// An integer in decimal has at most 20 digits (2^64 - 1).
+constexpr std::size_t kIntDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
 static_assert(kIntDigits == 20);
 
-void put_integer(Sink &out, const Spec &spec, unsigned long magnitude, char sign) {
+void put_integer(Sink &out, const Spec &spec, std::uint64_t magnitude, char sign) {
     char text[kIntDigits];
     std::size_t n = 0;
-    for (unsigned long v = magnitude; v; v /= 10) text[kIntDigits - ++n] = static_cast<char>('0' + v % 10);
+    for (std::uint64_t v = magnitude; v; v /= 10) text[kIntDigits - ++n] = static_cast<char>('0' + v % 10);
     // The precision is the least number of digits; 0 prints no digit for 0.
     std::size_t min_digits = spec.precision == kNoPrecision ? 1 : to_size(spec.precision);
     std::size_t zeros = min_digits > n ? min_digits - n : 0;
@@ -329,8 +330,8 @@ void put_integer(Sink &out, const Spec &spec, unsigned long magnitude, char sign
     });
 }
 
-void put_signed(Sink &out, const Spec &spec, long v) {
-    unsigned long magnitude = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+void put_signed(Sink &out, const Spec &spec, std::int64_t v) {
+    std::uint64_t magnitude = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     put_integer(out, spec, magnitude, sign_for(v < 0, spec.flags));
 }
 

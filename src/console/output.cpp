@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/binary_streams.h"
+
 namespace con {
 namespace {
 
@@ -24,6 +26,7 @@ bool note_out(bool ok) {
 
 bool write_out(const char *text, std::size_t n) {
     if (n == 0) return true;
+    use_binary_streams();
     return note_out(std::fwrite(text, 1, n, stdout) == n);
 }
 
@@ -33,6 +36,7 @@ bool put_line(const char *text) {
 }
 
 bool write_err(const char *text, std::size_t n) {
+    use_binary_streams();
     bool ok = n == 0 || std::fwrite(text, 1, n, stderr) == n;
     return std::fflush(stderr) == 0 && ok;
 }

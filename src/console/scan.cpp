@@ -93,13 +93,47 @@ long long leading_exponent(const DecimalText &t) {
     return e + exponent_value(t);
 }
 
+#if defined(__i386__)
+// A 32-bit x86 C++ library converts short decimals with one x87 multiply or
+// divide of exact operands, which the x87's 64-bit significand rounds once
+// and the store to Float rounds again: "2884944869183175e6" came out one unit
+// too large.  With the x87 precision control at Float's own significand that
+// one operation rounds correctly, as SSE arithmetic does.
+template <class Float>
+class X87Precision {
+public:
+    X87Precision() {
+        __asm__ __volatile__("fnstcw %0" : "=m"(saved_));
+        constexpr unsigned short precision_bits = 0x0300;  // 00 single, 10 double, 11 extended
+        const unsigned short wanted = std::numeric_limits<Float>::digits == 24 ? 0x0000 : 0x0200;
+        const auto control = static_cast<unsigned short>((saved_ & ~precision_bits) | wanted);
+        __asm__ __volatile__("fldcw %0" : : "m"(control));
+    }
+    ~X87Precision() { __asm__ __volatile__("fldcw %0" : : "m"(saved_)); }
+    X87Precision(const X87Precision &) = delete;
+    X87Precision &operator=(const X87Precision &) = delete;
+
+private:
+    unsigned short saved_ = 0;
+};
+#else
+template <class Float>
+struct X87Precision {
+    X87Precision() {}  // user-provided, so that an unused guard draws no warning
+};
+#endif
+
 // The value of t rounded to the nearest Float.  from_chars reports a value
 // beyond the range without giving one, so the text's own magnitude decides
 // between an infinity and zero (the limits are far from 1 on both sides).
 template <class Float>
 Float decimal_value(const DecimalText &t) {
     Float v{};
-    auto r = std::from_chars(t.mantissa, t.end, v, std::chars_format::general);
+    std::from_chars_result r{};
+    {
+        const X87Precision<Float> rounding;
+        r = std::from_chars(t.mantissa, t.end, v, std::chars_format::general);
+    }
     assert(r.ptr == t.end);
     if (r.ec == std::errc::result_out_of_range)
         v = leading_exponent(t) >= 0 ? std::numeric_limits<Float>::infinity() : Float(0);
