@@ -323,15 +323,31 @@ std::vector<std::string> formats(const char *size, const char *convs) {
     return out;
 }
 
+// Whether the C library is a reference for f: Windows' gives "% u" and "%+u"
+// a sign position, which C gives only to signed conversions.
+bool c_library_reference(const std::string &f) {
+#if defined(_WIN32)
+    const bool unsigned_conversion = f[f.size() - 2] == 'u';  // "[%...u]"
+    return !unsigned_conversion || f.find_first_of(" +") == std::string::npos;
+#else
+    (void)f;
+    return true;
+#endif
+}
+
 TEST(Format, IntegersAgreeWithCLibrary) {
     const int ints[] = {0, 1, -1, 7, 42, -42, 1000, 65535, 70000, -32768, INT_MAX, INT_MIN};
-    for (const auto &f : formats("", "diu"))
-        for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
-    for (const auto &f : formats("h", "diu"))
-        for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
     const long longs[] = {0, 5, -5, 2147483647L, -2147483648L, static_cast<long>(4294967295LL), LONG_MAX, LONG_MIN};
-    for (const auto &f : formats("l", "diu"))
-        for (long v : longs) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+    for (const char *size : {"", "h", "l"}) {
+        for (const auto &f : formats(size, "diu")) {
+            if (!c_library_reference(f)) continue;
+            if (*size == 'l') {
+                for (long v : longs) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+            } else {
+                for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+            }
+        }
+    }
 }
 
 TEST(Format, CharsAndStringsAgreeWithCLibrary) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #include <io.h>
 #else
 #include <stdio_ext.h>
@@ -26,7 +28,15 @@ inline int fd_close(int fd) { return _close(fd); }
 inline int fd_of(std::FILE *f) { return _fileno(f); }
 // Flushing an input stream drops what it buffered, in Windows' C library.
 inline void drop_buffered_input() { std::fflush(stdin); }
+// tmpfile() names its files in the root folder from a count of its own, so
+// test programs running side by side take each other's names.
+inline std::FILE *temporary_file() {
+    char dir[MAX_PATH + 1], path[MAX_PATH + 1];
+    if (GetTempPathA(sizeof dir, dir) == 0 || GetTempFileNameA(dir, "tio", 0, path) == 0) return nullptr;
+    return std::fopen(path, "w+bD");  // D: deleted when closed
+}
 #else
+inline std::FILE *temporary_file() { return std::tmpfile(); }
 inline int fd_dup(int fd) { return dup(fd); }
 inline int fd_dup2(int from, int to) { return dup2(from, to); }
 inline int fd_close(int fd) { return close(fd); }
@@ -39,7 +49,7 @@ inline void drop_buffered_input() { __fpurge(stdin); }
 template <class Fn>
 std::string capture_stdout(Fn &&fn) {
     std::fflush(stdout);
-    std::FILE *tmp = std::tmpfile();
+    std::FILE *tmp = temporary_file();
     if (!tmp) std::abort();
     int saved = fd_dup(1);
     fd_dup2(fd_of(tmp), 1);
@@ -61,7 +71,7 @@ std::string capture_stdout(Fn &&fn) {
 class StdinFeed {
 public:
     explicit StdinFeed(const std::string &bytes) {
-        tmp_ = std::tmpfile();
+        tmp_ = temporary_file();
         if (!tmp_) std::abort();
         std::fwrite(bytes.data(), 1, bytes.size(), tmp_);
         std::fflush(tmp_);

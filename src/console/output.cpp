@@ -4,6 +4,11 @@
 // point where it happens.
 #include "console/output.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +21,20 @@ namespace {
 bool g_out_failed = false;
 int g_out_error = 0;
 
+#if defined(_WIN32)
+// Windows' C library reports a write to a pipe whose reader has gone as
+// EINVAL; the reason given is the one every other system gives.
+int write_errno() {
+    const int error = errno;
+    const bool to_pipe = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
+    return error == EINVAL && to_pipe ? EPIPE : error;
+}
+#else
+int write_errno() { return errno; }
+#endif
+
 bool note_out(bool ok) {
-    if (!ok && !g_out_failed) g_out_error = errno;
+    if (!ok && !g_out_failed) g_out_error = write_errno();
     if (!ok) g_out_failed = true;
     return ok;
 }

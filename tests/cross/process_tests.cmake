@@ -20,6 +20,7 @@ ExternalProject_Add(host_process_tests
     -DVANTREL_PROGRAM=$<TARGET_FILE:vantrel>
     -DVANTREL_EMULATOR=${emulator_words}
     -DVANTREL_PROCESS_TESTS=${test_names}
+    -DVANTREL_TARGET_WINDOWS=${WIN32}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
   DEPENDS vantrel)
