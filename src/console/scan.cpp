@@ -1,16 +1,16 @@
 #include "console/scan.h"
 
-#include <cassert>
-#include <charconv>
+#include <cerrno>
+#include <cfenv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string_view>
-#include <system_error>
 
 // The one reader behind every number the program takes in.  We validate the
-// decimal form ourselves and hand only that text to std::from_chars, which
-// rounds correctly for any number of digits and allocates nothing; left to
+// decimal form ourselves and hand the C library's strtod only digits and an
+// exponent: it rounds correctly for any number of digits, and with no decimal
+// point in its text the locale's radix character plays no part; left to
 // itself it would also take "inf", "nan" and hexadecimal forms, which our
 // input does not.
 
@@ -81,28 +81,78 @@ long long exponent_value(const DecimalText &t) {
     return negative ? -e : e;
 }
 
-// The decimal exponent of the first nonzero mantissa digit of t, which must
-// have one: "0012.5" gives 1, "0.004" gives -3, "5e3" gives 3.
-long long leading_exponent(const DecimalText &t) {
+// More significant digits than any double needs to settle its rounding
+// (767 after the leading one); what lies past them only counts as nonzero.
+constexpr std::size_t kMaxSignificant = 800;
+// The digits, a sticky digit, "e", a sign and the exponent (under 2^63).
+constexpr std::size_t kPlainCapacity = kMaxSignificant + 1 + 2 + 20 + 1;
+
+// The magnitude of t as significant digits and an exponent, "12345e-2" for
+// "0123.45", which reads the same in every locale.
+struct PlainText {
+    char text[kPlainCapacity];
+};
+
+PlainText plain_text(const DecimalText &t) {
+    PlainText out{};
+    std::size_t n = 0;
+    long long exponent = exponent_value(t);
+    bool started = false, dropped_nonzero = false;
+    bool fraction = false;
     const char *p = t.mantissa;
-    const char *int_end = skip_digits(p);
-    long long e = int_end - p - 1;
-    for (; p < int_end && *p == '0'; ++p) --e;
-    if (p == int_end && *p == '.')
-        for (++p; *p == '0'; ++p) --e;
-    return e + exponent_value(t);
+    for (; p < t.end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        if (fraction) --exponent;
+        if (!started && *p == '0') continue;
+        started = true;
+        if (n < kMaxSignificant) {
+            out.text[n++] = *p;
+        } else {
+            ++exponent;
+            dropped_nonzero = dropped_nonzero || *p != '0';
+        }
+    }
+    if (n == 0) out.text[n++] = '0';
+    if (dropped_nonzero) {
+        out.text[n++] = '1';
+        --exponent;
+    }
+    out.text[n++] = 'e';
+    unsigned long long magnitude = exponent < 0 ? 0ULL - static_cast<unsigned long long>(exponent)
+                                                : static_cast<unsigned long long>(exponent);
+    out.text[n++] = exponent < 0 ? '-' : '+';
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) out.text[n++] = digits[--count];
+    out.text[n] = '\0';
+    return out;
 }
 
-// The value of t rounded to the nearest Float.  from_chars reports a value
-// beyond the range without giving one, so the text's own magnitude decides
-// between an infinity and zero (the limits are far from 1 on both sides).
+double to_nearest(const char *text, double) { return std::strtod(text, nullptr); }
+float to_nearest(const char *text, float) { return std::strtof(text, nullptr); }
+
+// The value of t rounded to the nearest Float; beyond the range an infinity,
+// below it zero.  The caller's rounding mode, floating-point flags and errno
+// are left as they were: strtod would follow the first and set the others.
 template <class Float>
 Float decimal_value(const DecimalText &t) {
-    Float v{};
-    auto r = std::from_chars(t.mantissa, t.end, v, std::chars_format::general);
-    assert(r.ptr == t.end);
-    if (r.ec == std::errc::result_out_of_range)
-        v = leading_exponent(t) >= 0 ? std::numeric_limits<Float>::infinity() : Float(0);
+    PlainText plain = plain_text(t);
+    int saved_errno = errno;
+    std::fexcept_t saved_flags;
+    std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    int saved_rounding = std::fegetround();
+    if (saved_rounding != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+    Float v = to_nearest(plain.text, Float{});
+    if (saved_rounding != FE_TONEAREST) std::fesetround(saved_rounding);
+    std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    errno = saved_errno;
     return t.negative ? -v : v;
 }
 
