@@ -215,6 +215,7 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
 
 int prec(const void *value, const char *spec) {
     const int8_t code = cf(spec);
+    if (value == nullptr || spec == nullptr) return no_count;
     const double x = load_value(value, code);
     const char *letter = valio::first_floating_letter(spec);
     // No finite text reads back within the tolerance of an infinity or a NaN.

@@ -159,6 +159,10 @@ void read_value(void *target, const TypeRow &row, const char *spec, double dflt,
 
 extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
                     const char *unit) {
+    if (prompt == nullptr || target == nullptr || unit == nullptr) {
+        con::put_line("VIN ERROR");
+        return;
+    }
     con::print("%s [", prompt);
     char suffix[suffix_cap];
     build_suffix(suffix, unit);

@@ -199,6 +199,7 @@ int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
 }
 
 void vpr(const char *name, const void *value, const char *spec) {
+    if (name == nullptr || value == nullptr) return refuse();
     const int8_t code = cf(spec);
     if (code < VT_CHAR || code > VT_DOUBLE) return refuse();
 
