@@ -117,7 +117,12 @@ void vpr(const char *name, const void *value, const char *spec);
  * - A unit of more than 34 bytes is shown cut to its first 34.
  * - A dflt outside the int64 range saturates for the integer types and NaN
  *   gives 0; for VT_FLOAT a dflt beyond the single range gives an infinity
- *   (the IEEE conversion, which also raises the overflow flag). */
+ *   (as the IEEE conversion does, but without raising the overflow flag).
+ *
+ * cf, prec, vpr and vin give the same texts and values whatever rounding
+ * mode the caller has set (those of round-to-nearest), leave that mode as it
+ * was, and raise none of the invalid-operation, division-by-zero and
+ * overflow exceptions, whatever the value. */
 void vin(const char *prompt, void *target, const char *spec, double dflt,
          const char *unit);
 
