@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 
+#include "console/float_bits.h"
 #include "console/number_text.h"
 #include "console/output.h"
 
@@ -497,10 +498,15 @@ void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
     }
 }
 
+bool finite(double v) { return is_finite(v); }
+bool finite(long double v) { return std::isfinite(v); }
+bool nan(double v) { return is_nan(v); }
+bool nan(long double v) { return std::isnan(v); }
+
 template <class T>
 void put_floating(Sink &out, const Spec &spec, T v) {
-    if (!std::isfinite(v)) {
-        put_non_finite(out, spec, std::signbit(v), std::isnan(v));
+    if (!finite(v)) {
+        put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
     }
     Digits d = sixteen_digits(v);  // built in place: no copy of the digits
