@@ -91,6 +91,9 @@ TEST(RunCentring, StopsBeforeTheLineOfTheFaultingStep) {
     } rows[] = {
         {"offset over a zero radius", 0.1, 0, divide_message, 131},
         {"offset over a negative zero radius", 0.1, -0.0, divide_message, 131},
+        // inf / 0 raises no flag of its own.
+        {"infinite offset over a zero radius", inf, 0, divide_message, 131},
+        {"negative infinite offset over a negative zero radius", -inf, -0.0, divide_message, 131},
         {"zero over zero", 0, 0, invalid_message, 129},
         {"infinite radius: zero times infinity", 0.1, inf, invalid_message, 129},
         {"infinity over infinity", inf, inf, invalid_message, 129},

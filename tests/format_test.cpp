@@ -473,14 +473,46 @@ TEST(Format, UnsupportedFormatsReturnMinusOne) {
     }
 }
 
-TEST(Format, RefusedFormatKeepsTextBeforeIt) {
-    char buf[32];
-    EXPECT_EQ(con::format(buf, sizeof buf, "ab%dcd%xef", 5, 6), -1);
-    EXPECT_STREQ(buf, "ab5cd");
-    const char *trailing = "100%%%";
-    EXPECT_EQ(con::format(buf, sizeof buf, trailing), -1);
-    EXPECT_STREQ(buf, "100%");
+// Whatever refuses a format, the buffer is left empty: no caller holds the
+// start of a text that was never made, however the refusal came about.  The
+// compiler sees these formats too, and warns of what the test is about.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat"
+#pragma GCC diagnostic ignored "-Wformat-overflow"
+TEST(Format, EveryRefusalLeavesTheBufferEmpty) {
+    struct Case {
+        const char *why;
+        std::size_t cap;
+        int (*call)(char *, std::size_t);
+    } cases[] = {
+        {"unsupported conversion after text", 32,
+         [](char *b, std::size_t n) { return con::format(b, n, "ab%dcd%xef", 5, 6); }},
+        {"conversion cut off by the end", 32, [](char *b, std::size_t n) { return con::format(b, n, "100%%%"); }},
+        {"star width INT_MIN after text", 32,
+         [](char *b, std::size_t n) { return con::format(b, n, "ab%*d", INT_MIN, 1); }},
+        // The field fits an int, the text after it does not.
+        {"text longer than INT_MAX, buffer of 2", 2,
+         [](char *b, std::size_t n) { return con::format(b, n, "%2147483647fx", 1.0); }},
+        {"text longer than INT_MAX, larger buffer", 32,
+         [](char *b, std::size_t n) { return con::format(b, n, "ab%2147483647fx", 1.0); }},
+        {"format_arg, a second conversion", 32,
+         [](char *b, std::size_t n) { return con::format_arg(b, n, "ab%d%d", con::Arg{con::Arg::Int, {1}}); }},
+        {"format_arg, text longer than INT_MAX", 2,
+         [](char *b, std::size_t n) {
+             con::Arg a{con::Arg::Double, {}};
+             a.d = 1.0;
+             return con::format_arg(b, n, "%2147483647fx", a);
+         }},
+    };
+    for (const Case &c : cases) {
+        char buf[33];
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(c.call(buf, c.cap), -1) << c.why;
+        EXPECT_EQ(buf[0], '\0') << c.why;
+        EXPECT_EQ(buf[c.cap], '#') << c.why;  // nothing past the capacity
+    }
 }
+#pragma GCC diagnostic pop
 
 TEST(Format, PercentTextIsNotAFormat) {
     EXPECT_EQ(text("%s", "50% %d %n"), "50% %d %n");

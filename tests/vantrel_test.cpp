@@ -81,6 +81,8 @@ const Row rows[] = {
      {dialogue + line(1, "inf", "1.00000000", "inf") + below_one_lines, "", 0}},
     {"diameter 0", "0\n\n", {dialogue, divide_message, 131}},
     {"diameter -0", "-0\n\n", {dialogue, divide_message, 131}},
+    {"diameter 0, infinite offset", "0\n1e400\n", {dialogue, divide_message, 131}},
+    {"diameter -0, negative infinite offset", "-0\n-1e400\n", {dialogue, divide_message, 131}},
     {"diameter 0 and offset 0", "0\n0\n", {dialogue, invalid_message, 129}},
     {"sum of squares beyond the double range", "2e154\n2e154\n", {dialogue, overflow_message, 132}},
     {"infinite diameter", "1e400\n\n", {dialogue, invalid_message, 129}},

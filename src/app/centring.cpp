@@ -1,5 +1,6 @@
 #include "app/centring.h"
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 
@@ -50,11 +51,18 @@ double after_library_call(double value) {
     return value;
 }
 
+// An infinity divided by zero is an exact infinity and raises no flag, yet
+// any offset but 0 over a zero radius is a division by zero.
+void raise_infinity_over_zero(double dividend, double divisor) {
+    if (divisor == 0 && std::isinf(dividend)) std::feraiseexcept(FE_DIVBYZERO);
+}
+
 // The ratio del1 / radius, clamped to [-1, 1] for the arcsine.
 template <class Wide>
 double asin_argument(double del1, double radius) {
     return guarded(
         [](double d, double r) {
+            raise_infinity_over_zero(d, r);
             Wide ratio = Wide{d} / r;
             Wide magnitude = ratio < 0 ? -ratio : ratio;
             if (magnitude < 1) return static_cast<double>(ratio);

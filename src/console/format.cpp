@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 
+#include "console/float_bits.h"
 #include "console/number_text.h"
 #include "console/output.h"
 
@@ -106,13 +107,6 @@ private:
     std::size_t used_ = 0;  // bytes waiting in the chunk (standard output only)
     bool failed_ = false;
 };
-
-// Terminates a buffer of capacity cap that holds `length` bytes of text (or
-// the first cap - 1 of them).
-void terminate(char *buf, std::size_t cap, std::size_t length) {
-    if (cap == 0) return;
-    buf[length < cap - 1 ? length : cap - 1] = '\0';
-}
 
 // ---------------------------------------------------------------------------
 // What each conversion takes.
@@ -504,10 +498,15 @@ void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
     }
 }
 
+bool finite(double v) { return is_finite(v); }
+bool finite(long double v) { return std::isfinite(v); }
+bool nan(double v) { return is_nan(v); }
+bool nan(long double v) { return std::isnan(v); }
+
 template <class T>
 void put_floating(Sink &out, const Spec &spec, T v) {
-    if (!std::isfinite(v)) {
-        put_non_finite(out, spec, std::signbit(v), std::isnan(v));
+    if (!finite(v)) {
+        put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
     }
     Digits d = sixteen_digits(v);  // built in place: no copy of the digits
@@ -585,11 +584,20 @@ int run(Sink &out, const char *fmt, ArgSource &args, Field *field) {
     return static_cast<int>(out.length());
 }
 
+// Terminates a buffer of capacity cap after the `length` bytes of text it
+// holds (or the first cap - 1 of them), or leaves it empty when the text was
+// refused (n < 0): a caller never holds the start of a refused text.
+int finish(char *buf, std::size_t cap, std::size_t length, int n) {
+    if (cap == 0) return n;
+    std::size_t kept = n < 0 ? 0 : length;
+    buf[kept < cap - 1 ? kept : cap - 1] = '\0';
+    return n;
+}
+
 int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args, Field *field) {
     Sink out(buf, cap);
     int n = run(out, fmt, args, field);
-    terminate(buf, cap, out.length());
-    return n;
+    return finish(buf, cap, out.length(), n);
 }
 
 // True when `arg` is exactly what the conversion reads.
@@ -666,10 +674,7 @@ int print(const char *fmt, ...) {
 
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field) {
     if (field) *field = {0, 0};
-    if (!takes_only(fmt, arg)) {
-        if (cap > 0) buf[0] = '\0';
-        return kUnsupported;
-    }
+    if (!takes_only(fmt, arg)) return finish(buf, cap, 0, kUnsupported);
     ArgSource args(arg);
     return format_into(buf, cap, fmt, args, field);
 }
@@ -684,9 +689,8 @@ int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits d
     Sink out(buf, cap);
     // sixteen_digits() starts every nonzero value with a nonzero digit.
     put_finite(out, spec, digits, digits.d[0] == '0');
-    terminate(buf, cap, out.length());
-    if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
-    return static_cast<int>(out.length());
+    int n = out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length());
+    return finish(buf, cap, out.length(), n);
 }
 
 }  // namespace con

@@ -1,5 +1,7 @@
 #include "console/scan.h"
 
+#include "console/nearest_rounding.h"
+
 #include <cassert>
 #include <charconv>
 #include <cstdint>
@@ -99,6 +101,8 @@ long long leading_exponent(const DecimalText &t) {
 template <class Float>
 Float decimal_value(const DecimalText &t) {
     Float v{};
+    // from_chars rounds in the current mode; the value read is the nearest.
+    const NearestRounding nearest;
     auto r = std::from_chars(t.mantissa, t.end, v, std::chars_format::general);
     assert(r.ptr == t.end);
     if (r.ec == std::errc::result_out_of_range)

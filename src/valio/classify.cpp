@@ -52,6 +52,10 @@ constexpr BaseStep base_steps[] = {
 }  // namespace
 
 int8_t cf(const char *spec) {
+    if (spec == nullptr) {
+        con::put_line("cf ERROR");
+        return -1;
+    }
     const unsigned present = letters_in(spec);
     if (present & has_c) return VT_CHAR;
     if (present & has_s) return VT_STRING;

@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/float_bits.h"
+#include "console/nearest_rounding.h"
 #include "console/number_text.h"
 #include "console/scan.h"
 #include "valio/precision.h"
@@ -187,8 +189,14 @@ bool meets_tolerance(double value, double back, bool single) {
 }
 
 double load_value(const void *value, int8_t code) {
-    if (code == VT_FLOAT) return static_cast<double>(*static_cast<const float *>(value));
-    return *static_cast<const double *>(value);
+    if (code == VT_FLOAT) {
+        float f;
+        std::memcpy(&f, value, sizeof f);
+        return con::widened(f);
+    }
+    double d;
+    std::memcpy(&d, value, sizeof d);
+    return d;
 }
 
 }  // namespace
@@ -214,11 +222,13 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
 }
 
 int prec(const void *value, const char *spec) {
+    const con::NearestRounding nearest;
     const int8_t code = cf(spec);
+    if (value == nullptr || spec == nullptr) return no_count;
     const double x = load_value(value, code);
     const char *letter = valio::first_floating_letter(spec);
     // No finite text reads back within the tolerance of an infinity or a NaN.
-    if (letter == nullptr || !std::isfinite(x)) return no_count;
+    if (letter == nullptr || !con::is_finite(x)) return no_count;
     std::uint64_t units;
     const con::Digits digits = con::sixteen_digits(x, units);
     return valio::prec_of_digits(x, digits, units, *letter, code == VT_FLOAT);

@@ -10,8 +10,10 @@
 #include <cstring>
 #include <limits>
 
+#include "console/float_bits.h"
 #include "console/format.h"
 #include "console/line_input.h"
+#include "console/nearest_rounding.h"
 #include "console/output.h"
 #include "console/scan.h"
 #include "valio/valio.h"
@@ -78,7 +80,7 @@ static_assert(sizeof(Value) == 8);
 // conversion would be undefined, so it saturates there, and NaN gives 0.
 // NaN is tested first: the ordered comparisons would raise "invalid" on it.
 int64_t whole_default(double dflt) {
-    if (std::isnan(dflt)) return 0;
+    if (con::is_nan(dflt)) return 0;
     if (dflt >= 0x1p63) return std::numeric_limits<int64_t>::max();
     if (dflt < -0x1p63) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(dflt);
@@ -97,7 +99,7 @@ Value default_value(const TypeRow &row, double dflt) {
         else v.u32 = static_cast<uint32_t>(bits);
         break;
     }
-    case Kind::Single: v.f = static_cast<float>(dflt); break;  // IEEE: beyond the range, ±inf
+    case Kind::Single: v.f = con::narrowed(dflt); break;
     case Kind::Double: v.d = dflt; break;
     case Kind::Text: break;
     }
@@ -159,6 +161,11 @@ void read_value(void *target, const TypeRow &row, const char *spec, double dflt,
 
 extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
                     const char *unit) {
+    if (prompt == nullptr || target == nullptr || unit == nullptr) {
+        con::put_line("VIN ERROR");
+        return;
+    }
+    const con::NearestRounding nearest;
     con::print("%s [", prompt);
     char suffix[suffix_cap];
     build_suffix(suffix, unit);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "console/float_bits.h"
 #include "console/format.h"
+#include "console/nearest_rounding.h"
 #include "console/number_text.h"
 #include "console/output.h"
 #include "valio/engineering.h"
@@ -87,7 +89,7 @@ con::Arg value_arg(const void *value, int8_t code) {
     case VT_UINT:   arg.kind = con::Arg::Int;    arg.i = load<uint16_t>(value); break;
     case VT_LONG:   arg.kind = con::Arg::Long;   arg.i = load<int32_t>(value); break;
     case VT_ULONG:  arg.kind = con::Arg::Long;   arg.i = load<uint32_t>(value); break;
-    case VT_FLOAT:  arg.kind = con::Arg::Double; arg.d = static_cast<double>(load<float>(value)); break;
+    case VT_FLOAT:  arg.kind = con::Arg::Double; arg.d = con::widened(load<float>(value)); break;
     default:        arg.kind = con::Arg::Double; arg.d = load<double>(value); break;
     }
     return arg;
@@ -173,7 +175,7 @@ int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
     const BareSpec bare = read_bare(spec);
     if (bare.letter == nullptr) return not_covered;
     const double x = value_arg(value, code).d;
-    if (!std::isfinite(x)) return not_covered;
+    if (!con::is_finite(x)) return not_covered;
     const char *letter = bare.letter;
     const char *suffix = letter + 1;
     const auto suffix_length = static_cast<std::size_t>(bare.end - suffix);
@@ -199,6 +201,8 @@ int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
 }
 
 void vpr(const char *name, const void *value, const char *spec) {
+    if (name == nullptr || value == nullptr) return refuse();
+    const con::NearestRounding nearest;
     const int8_t code = cf(spec);
     if (code < VT_CHAR || code > VT_DOUBLE) return refuse();
 
