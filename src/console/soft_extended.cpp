@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/wide_int.h"
+
 namespace con {
 namespace {
 
@@ -78,9 +80,7 @@ Finite unpack(SoftExtended x) {
 }
 
 // 128 bits: the significand in hi, the bits below it in lo.
-struct U128 {
-    std::uint64_t hi, lo;
-};
+using U128 = wide::Halves;
 
 // Shifted right by n, every bit shifted out ORed into bit 0 so that rounding
 // still sees that something nonzero was there.
@@ -162,33 +162,17 @@ SoftExtended add_finite(Finite a, Finite b, int &flags) {
 }
 
 U128 product(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t a_lo = a & 0xFFFFFFFFU, a_hi = a >> 32;
-    std::uint64_t b_lo = b & 0xFFFFFFFFU, b_hi = b >> 32;
-    std::uint64_t ll = a_lo * b_lo, lh = a_lo * b_hi, hl = a_hi * b_lo, hh = a_hi * b_hi;
-    std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFFU) + (hl & 0xFFFFFFFFU);
-    return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xFFFFFFFFU)};
+    wide::U128 p = wide::product(a, b);
+    return {wide::high64(p), wide::low64(p)};
 }
 
-// a / b of normalised significands: 66 quotient bits at the top of the
-// result (enough for 64 bits, a rounding bit and a bit to normalise), the
-// remainder as a sticky bit.
+// a / b x 2^127 of normalised significands (so below 2^128), truncated, with
+// the remainder as a sticky bit: two 64-bit quotient digits of 63 bits each.
 U128 quotient(std::uint64_t a, std::uint64_t b) {
-    constexpr int bits = 66;
-    std::uint64_t rest = a;
-    bool rest_carry = false;  // bit 64 of rest
-    U128 q{};
-    for (int i = 0; i < bits; ++i) {
-        bool fits = rest_carry || rest >= b;
-        if (fits) rest -= b;
-        q.hi = (q.hi << 1) | (q.lo >> 63);
-        q.lo = (q.lo << 1) | (fits ? 1U : 0U);
-        rest_carry = (rest & kIntegerBit) != 0;
-        rest <<= 1;
-    }
-    // 66 bits sit at bits 65..0; move them to the top.
-    q = {(q.hi << 62) | (q.lo >> 2), q.lo << 62};
-    q.lo |= (rest != 0 || rest_carry) ? 1U : 0U;
-    return q;
+    std::uint64_t rest = 0;
+    std::uint64_t high = wide::quotient(wide::joined(a >> 1, a << 63), b, rest);
+    std::uint64_t low = wide::quotient(wide::joined(rest >> 1, rest << 63), b, rest);
+    return {high, (low << 1) | (rest != 0 ? 1U : 0U)};
 }
 
 bool is_nan_like(Kind k) { return k == Kind::nan || k == Kind::unsupported; }
