@@ -6,6 +6,7 @@
 
 #include "console/format.h"
 #include "console/fpstop.h"
+#include "console/rounded_math.h"
 #include "console/soft_extended.h"
 
 namespace {
@@ -73,12 +74,12 @@ double asin_argument(double del1, double radius) {
 
 template <class Wide>
 Iteration step(double del1, double radius) {
-    double arcsine = after_library_call(std::asin(asin_argument<Wide>(del1, radius)));
+    double arcsine = after_library_call(con::rounded_asin(asin_argument<Wide>(del1, radius)));
     double angle = guarded([](double a) { return static_cast<double>(Wide{a} * DEG_PER_RAD); },
                            arcsine);
     double cosine_argument =
         guarded([](double a) { return static_cast<double>(Wide{a} * RAD_PER_DEG); }, angle);
-    double cosine = after_library_call(std::cos(cosine_argument));
+    double cosine = after_library_call(con::rounded_cos(cosine_argument));
     double del2 = guarded(
         [](double c, double r) { return static_cast<double>((Wide{1.0} - c) * r); }, cosine,
         radius);
