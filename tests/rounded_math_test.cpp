@@ -32,6 +32,14 @@ TEST(RoundedMath, TableOfArguments) {
         {"asin near a tie, below 1/2", rounded_asin, 0x1.ddea148bbbe4p-4, 0x1.df016502ecbfbp-4},
         {"asin near a tie, above 1/2", rounded_asin, 0x1.663b22f013c88p-1, 0x1.8cc45555b46e7p-1},
         {"asin near a tie, above 1/2 up", rounded_asin, 0x1.800c2e51b120dp-1, 0x1.b2479c312278dp-1},
+        // Within a few millionths of a unit of a tie: they need every bit
+        // of the double-double evaluation.
+        {"asin within 2e-8 units of a tie", rounded_asin, 0x1.14442b2a232cfp-16, 0x1.14442b2a58cc8p-16},
+        {"asin within 5e-7 units of a tie", rounded_asin, 0x1.55aecbc4b664p-5, 0x1.55c82d72deca2p-5},
+        {"asin within 6e-7 units of a tie", rounded_asin, -0x1.fcd659fc90282p-11, -0x1.fcd65f38c0603p-11},
+        {"cos within 2e-6 units of a tie", rounded_cos, 0x1.00913dc597033p-5, 0x1.ffbfb8a4df18cp-1},
+        {"cos within 2e-6 units of a tie, above 0.79", rounded_cos, -0x1.73d7799616b19p+0, 0x1.e362abf3b4a83p-4},
+        {"cos within 3e-6 units of a tie, below 0.79", rounded_cos, -0x1.bd751a08fa219p-3, 0x1.f3efb30fb4af7p-1},
         {"cos 0", rounded_cos, 0, 1},
         {"cos of a small value is 1", rounded_cos, -0x1p-27, 1},
         {"cos of the double nearest pi/2", rounded_cos, 0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54},
@@ -58,7 +66,7 @@ bool nearest_double(long double reference, double &nearest) {
     nearest = static_cast<double>(reference);
     long double unit = std::nextafter(std::fabs(nearest), INFINITY) - std::fabs(nearest);
     long double offset = std::fabs(reference - nearest) / unit;  // at most 1/2
-    return offset < 0.49L;
+    return offset < 0.499L;
 }
 
 std::uint64_t state = 0x853C49E6748FEA9BULL;
@@ -79,8 +87,8 @@ double argument(int i, double top) {
 }
 
 // Against the C library's long double functions, which carry more bits
-// than a double: every argument whose result is not within 1% of a unit of
-// a tie must round to the reference's nearest double.
+// than a double: every argument whose result is not within a thousandth of
+// a unit of a tie must round to the reference's nearest double.
 TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
     constexpr int count = 40000;
     int skipped = 0;
