@@ -100,8 +100,10 @@ U128 shift_right_sticky(U128 m, int n) {
     return r;
 }
 
-// m (nonzero) shifted left until bit 127 is set; exponent lowered to match.
+// m shifted left until bit 127 is set; exponent lowered to match.  Every
+// caller's m is nonzero.
 U128 normalised(U128 m, int &exponent) {
+    if (m.hi == 0 && m.lo == 0) return m;
     int shift = m.hi != 0 ? std::countl_zero(m.hi) : 64 + std::countl_zero(m.lo);
     exponent -= shift;
     if (shift >= 64) return {m.lo << (shift - 64), 0};
