@@ -19,4 +19,4 @@ valio::Spec valio::read_spec_reporting(const char *text) {
     return spec;
 }
 
-int8_t cf(const char *spec) { return reported(valio::type_code(spec)); }
+int8_t cf(const char *spec) { return reported(spec ? valio::type_code(spec) : int8_t{-1}); }

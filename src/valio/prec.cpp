@@ -221,5 +221,7 @@ int valio::prec_of(const void *value, const Spec &spec) {
 
 int prec(const void *value, const char *spec) {
     const con::NearestRounding nearest;
-    return valio::prec_of(value, valio::read_spec_reporting(spec));
+    const valio::Spec read = valio::read_spec_reporting(spec);
+    if (value == nullptr) return valio::no_count;
+    return valio::prec_of(value, read);
 }

@@ -5,6 +5,8 @@
 namespace valio {
 
 Spec read_spec(const char *text) {
+    // A null spec reads as the empty one, which names no type.
+    if (text == nullptr) text = "";
     Spec s{};
     s.text = text;
     unsigned present = 0;

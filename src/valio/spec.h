@@ -27,6 +27,7 @@ struct Spec {
     std::size_t suffix_length;
 };
 
+// A null text reads as the empty one.
 Spec read_spec(const char *text);
 
 // The same, printing cf's line "cf ERROR" when the spec names no type, as

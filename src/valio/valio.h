@@ -32,7 +32,7 @@ enum {
 };
 
 /* The type code a conversion spec names, or a negative code (-1 or -3) after
- * printing the line "cf ERROR" when it names none.  The whole spec counts,
+ * printing the line "cf ERROR" when it names none (a null spec gives -1).  The whole spec counts,
  * literal text included, each letter once, with its case: "c" gives VT_CHAR
  * and then "s" VT_STRING; otherwise "d"/"i" set VT_INT, "u" VT_UINT and any
  * of "eEfFgG" VT_FLOAT, each overriding the last; "h" then subtracts 2, and
@@ -53,12 +53,12 @@ int8_t cf(const char *spec);
  * 10 (123456789.123456789 under "lf" does).  A trial text is never cut: 1e300
  * under "lf" gives 0, as its whole 301-digit text reads back exactly.
  * Infinities and NaNs give 10, as no text reads back within the tolerance of
- * them; so does a spec without any floating letter.  Prints nothing unless
- * cf does. */
+ * them; so does a spec without any floating letter, and a null value or
+ * spec.  Prints nothing unless cf does (a null spec prints "cf ERROR"). */
 int prec(const void *value, const char *spec);
 
 /* Prints the value at `value` (for VT_STRING the text itself) as `spec`
- * selects, after "name = " when name is not empty.  The name, like every text
+ * selects, after "name = " when name is not empty (never null).  The name, like every text
  * printed, is printed as it is: a "%" in it is no conversion.
  *
  * The value is read at its type's width (VT_INT as int16_t, VT_ULONG as
@@ -71,7 +71,8 @@ int prec(const void *value, const char *spec);
  * holds a line feed and the text does not, one is printed after it.
  *
  * Instead of the value, only the line "vpr ERROR" is printed:
- * - after cf's own line for an unrecognised spec;
+ * - for a null name or value;
+ * - after cf's own line for an unrecognised spec (a null spec too);
  * - for a format of more than 19 characters (a bare integer, character or
  *   text spec of more than 18), which is never cut into another conversion;
  *   for a floating spec the count takes one or two of them;
@@ -104,13 +105,18 @@ void vpr(const char *name, const void *value, const char *spec);
  * and a non-empty answer replaces it; `dflt` and `unit` are not used.
  *
  * An unrecognised spec prints the line "VIN ERROR" after cf's own line; then
- * nothing is read and `target` is left as it was.
+ * nothing is read and `target` is left as it was.  So does a null spec, after
+ * "prompt [" and "cf ERROR"; a null prompt, target or unit prints only the
+ * line "VIN ERROR".
  *
  * Limits:
  * - An answer is one line of at most 39 bytes without its newline.  A longer
  *   line is consumed whole and refused: the default is stored (VT_STRING
- *   keeps its text).  End of input counts as an empty answer.  The answer is
- *   the text before the line's first zero byte.
+ *   keeps its text).  End of input counts as an empty answer; when standard
+ *   input and output are both terminals, a newline then ends the prompt's
+ *   line, as the operator's Enter would have (the terminal echoes none for
+ *   an end of input).  The answer is the text before the line's first zero
+ *   byte.
  * - A unit of more than 34 bytes is shown cut to its first 34.
  * - A dflt outside the int64 range saturates for the integer types and NaN
  *   gives 0; for VT_FLOAT a dflt beyond the single range gives an infinity

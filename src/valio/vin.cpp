@@ -164,6 +164,10 @@ void read_value(void *target, const TypeRow &row, const valio::Spec &spec, doubl
 
 extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
                     const char *unit) {
+    if (prompt == nullptr || target == nullptr || unit == nullptr) {
+        con::put_line("VIN ERROR");
+        return;
+    }
     const con::NearestRounding nearest;
     con::print("%s [", prompt);
     char suffix[suffix_cap];

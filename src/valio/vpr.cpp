@@ -182,6 +182,7 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 }
 
 void vpr(const char *name, const void *value, const char *spec) {
+    if (name == nullptr || value == nullptr) return refuse();
     const con::NearestRounding nearest;
     valio::print_value(name, value, valio::read_spec_reporting(spec));
 }
