@@ -171,7 +171,7 @@ void valio_prompt(const char *prompt, void *target, int kind, size_t size,
 }
 #endif
 
-#ifdef __cplusplus
+#if defined(__cplusplus) && __cplusplus >= 201103L
 /* The same macros in C++, where overloads on the pointer's type give the
  * kind without evaluating the pointer. */
 constexpr int valio_kind_of_(const char *) { return VALIO_KIND_CHAR; }
@@ -191,7 +191,7 @@ constexpr int valio_kind_of_(const long double *) { return VALIO_KIND_FLOATING; 
 template <class T>
 constexpr int valio_kind_of_(const T *) { return VALIO_KIND_OTHER; }
 #define VALIO_KIND_OF_(ptr) valio_kind_of_(decltype(&*(ptr)){})
-#else
+#elif !defined(__cplusplus)
 #define VALIO_KIND_OF_(ptr) _Generic(*(ptr), \
     char: VALIO_KIND_CHAR, \
     signed char: VALIO_KIND_CHARACTER, \

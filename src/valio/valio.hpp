@@ -34,6 +34,10 @@
 #ifndef VALIO_HPP
 #define VALIO_HPP
 
+#if __cplusplus < 202002L
+#error "valio.hpp needs C++20 (consteval); valio.h serves older C++"
+#endif
+
 #include <cstddef>
 #include <memory>
 #include <type_traits>
