@@ -174,22 +174,22 @@ void valio_prompt(const char *prompt, void *target, int kind, size_t size,
 #if defined(__cplusplus) && __cplusplus >= 201103L
 /* The same macros in C++, where overloads on the pointer's type give the
  * kind without evaluating the pointer. */
-constexpr int valio_kind_of_(const char *) { return VALIO_KIND_CHAR; }
-constexpr int valio_kind_of_(const signed char *) { return VALIO_KIND_CHARACTER; }
-constexpr int valio_kind_of_(const unsigned char *) { return VALIO_KIND_CHARACTER; }
-constexpr int valio_kind_of_(const short *) { return VALIO_KIND_SIGNED; }
-constexpr int valio_kind_of_(const int *) { return VALIO_KIND_SIGNED; }
-constexpr int valio_kind_of_(const long *) { return VALIO_KIND_SIGNED; }
-constexpr int valio_kind_of_(const long long *) { return VALIO_KIND_SIGNED; }
-constexpr int valio_kind_of_(const unsigned short *) { return VALIO_KIND_UNSIGNED; }
-constexpr int valio_kind_of_(const unsigned *) { return VALIO_KIND_UNSIGNED; }
-constexpr int valio_kind_of_(const unsigned long *) { return VALIO_KIND_UNSIGNED; }
-constexpr int valio_kind_of_(const unsigned long long *) { return VALIO_KIND_UNSIGNED; }
-constexpr int valio_kind_of_(const float *) { return VALIO_KIND_FLOATING; }
-constexpr int valio_kind_of_(const double *) { return VALIO_KIND_FLOATING; }
-constexpr int valio_kind_of_(const long double *) { return VALIO_KIND_FLOATING; }
+constexpr int valio_kind_of_(const char * /*object*/) { return VALIO_KIND_CHAR; }
+constexpr int valio_kind_of_(const signed char * /*object*/) { return VALIO_KIND_CHARACTER; }
+constexpr int valio_kind_of_(const unsigned char * /*object*/) { return VALIO_KIND_CHARACTER; }
+constexpr int valio_kind_of_(const short * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const int * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const long * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const long long * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const unsigned short * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const unsigned * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const unsigned long * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const unsigned long long * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const float * /*object*/) { return VALIO_KIND_FLOATING; }
+constexpr int valio_kind_of_(const double * /*object*/) { return VALIO_KIND_FLOATING; }
+constexpr int valio_kind_of_(const long double * /*object*/) { return VALIO_KIND_FLOATING; }
 template <class T>
-constexpr int valio_kind_of_(const T *) { return VALIO_KIND_OTHER; }
+constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
 #define VALIO_KIND_OF_(ptr) valio_kind_of_(decltype(&*(ptr)){})
 #elif !defined(__cplusplus)
 #define VALIO_KIND_OF_(ptr) _Generic(*(ptr), \

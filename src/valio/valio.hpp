@@ -86,10 +86,9 @@ constexpr int kind_of() {
     } else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char> ||
                          std::is_same_v<U, unsigned char> || std::is_same_v<U, char8_t>) {
         return VALIO_KIND_CHARACTER;
-    } else if constexpr (std::is_same_v<U, bool> || std::is_same_v<U, wchar_t> ||
-                         std::is_same_v<U, char16_t> || std::is_same_v<U, char32_t>) {
-        return VALIO_KIND_OTHER;
-    } else if constexpr (std::is_integral_v<U>) {
+    } else if constexpr (std::is_integral_v<U> && !std::is_same_v<U, bool> &&
+                         !std::is_same_v<U, wchar_t> && !std::is_same_v<U, char16_t> &&
+                         !std::is_same_v<U, char32_t>) {
         return std::is_signed_v<U> ? VALIO_KIND_SIGNED : VALIO_KIND_UNSIGNED;
     } else if constexpr (std::is_floating_point_v<U>) {
         return VALIO_KIND_FLOATING;
@@ -139,17 +138,17 @@ public:
             typed_detail::the_spec_names_another_type_than_the_value();
     }
     template <std::size_t N>
-    spec_for(char (&spec)[N]) : text_(spec), checked_(false) {}
+    spec_for(char (&spec)[N]) : text_(spec) {}
     template <class P>
         requires std::is_same_v<P, const char *> || std::is_same_v<P, char *>
-    spec_for(P spec) : text_(spec), checked_(false) {}
+    spec_for(P spec) : text_(spec) {}
 
     const char *text() const { return text_; }
     bool checked() const { return checked_; }
 
 private:
     const char *text_;
-    bool checked_;  // while compiling; else the call checks it
+    bool checked_ = false;  // while compiling; else the call checks it
 };
 
 // vpr(name, &value, spec), for a value of the type the spec names.
