@@ -69,6 +69,10 @@ TEST(Engineering, PlacesTheEdgesOfTheSteps) {
         {DBL_MAX, "179.769313486 E306", ""},
         {1e-300, "1 E-300", ""},
         {DBL_MIN, "22.250738585 E-309", "10^308 is still a double"},
+        // The scale 10^308 as a double; the long double 10^308 would give
+        // "81.663920916 E-309" here.
+        {0x1.d5c80628ecfe8p-1021, "81.663920917 E-309", "the last double scale"},
+        {0x1p-1024, "5.562684646 E-309", "10^309, the first long double scale"},
         {std::nextafter(DBL_MIN, 0.0), "22.250738585 E-309", "the largest subnormal"},
         {1e-310, "100 E-312", "10^310 is not a double"},
         {4.9406564584124654e-324, "4.940656458 E-324", "the smallest subnormal"},

@@ -113,8 +113,11 @@ void vpr(const char *name, const void *value, const char *spec);
  * Limits:
  * - An answer is one line of at most 39 bytes without its newline.  A longer
  *   line is consumed whole and refused: the default is stored (VT_STRING
- *   keeps its text).  End of input counts as an empty answer.  The answer is
- *   the text before the line's first zero byte.
+ *   keeps its text).  End of input counts as an empty answer; when standard
+ *   input and output are both terminals, a newline then ends the prompt's
+ *   line, as the operator's Enter would have (the terminal echoes none for
+ *   an end of input).  The answer is the text before the line's first zero
+ *   byte.
  * - A unit of more than 34 bytes is shown cut to its first 34.
  * - A dflt outside the int64 range saturates for the integer types and NaN
  *   gives 0; for VT_FLOAT a dflt beyond the single range gives an infinity
