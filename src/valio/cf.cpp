@@ -1,8 +1,9 @@
-// cf: the type code a conversion spec names (rules in type_code.h).
+// cf: the type code a conversion spec names (the rules are in valio_code.hpp,
+// shared with the compile-time check of valio.hpp), and its error line.
 #include "console/output.h"
 #include "valio/spec.h"
-#include "valio/type_code.h"
 #include "valio/valio.h"
+#include "valio/valio_code.hpp"
 
 namespace {
 
@@ -19,4 +20,4 @@ valio::Spec valio::read_spec_reporting(const char *text) {
     return spec;
 }
 
-int8_t cf(const char *spec) { return reported(spec ? valio::type_code(spec) : int8_t{-1}); }
+int8_t cf(const char *spec) { return reported(spec ? valio::code_of(spec) : int8_t{-1}); }

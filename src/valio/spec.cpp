@@ -1,8 +1,11 @@
 #include "valio/spec.h"
 
-#include "valio/type_code.h"
+#include "valio/valio_code.hpp"
 
 namespace valio {
+
+using code_detail::is_floating_letter;
+using code_detail::letter_bit;
 
 Spec read_spec(const char *text) {
     // A null spec reads as the empty one, which names no type.
@@ -14,7 +17,7 @@ Spec read_spec(const char *text) {
     const char *p = text;
     for (; *p; ++p) {
         const char c = *p;
-        present |= type_letter(c);
+        present |= letter_bit(c);
         if (c == '\n') s.line_feed = true;
         if (is_floating_letter(c)) {
             if (!s.first_floating) s.first_floating = p;
