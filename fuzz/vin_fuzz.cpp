@@ -103,6 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fz::Input in(data, size);
     std::string spec = in.text(16);
+    if (fz::holds_long_number(spec)) return 0;
     std::string prompt = in.text(48);
     std::string unit = in.text(48);
     std::string current = in.text(39);

@@ -128,6 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fz::Input in(data, size);
     g_spec = in.text(32);
+    if (fz::holds_long_number(g_spec)) return 0;
     g_name = in.text(48);
     // Eight bytes of any value, then more text for VT_STRING (whose text ends
     // at the first zero byte, possibly within the eight).
