@@ -2,7 +2,8 @@
 #
 #   program  bin/vantrel, share/man/man1/vantrel.1.gz
 #   lib      LIBDIR/libvalio.so.1 and libvalio.so.1.<minor>.<patch>
-#   dev      include/valio.h (and valio.hpp), LIBDIR/libvalio.so, libvalio.a,
+#   dev      include/valio.h (C and C++), valio.hpp and valio_code.hpp (C++
+#            only), LIBDIR/libvalio.so, libvalio.a,
 #            the CMake package LIBDIR/cmake/valio (find_package(valio CONFIG)
 #            -> valio::valio), LIBDIR/pkgconfig/valio.pc, share/doc/valio/
 #
@@ -47,11 +48,10 @@ if(VALIO_INSTALL)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT lib NAMELINK_COMPONENT dev
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT lib)
-  set(valio_headers ${PROJECT_SOURCE_DIR}/src/valio/valio.h)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/src/valio/valio.hpp)
-    list(APPEND valio_headers ${PROJECT_SOURCE_DIR}/src/valio/valio.hpp)
-  endif()
-  install(FILES ${valio_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+  # valio.h for C and C++; valio.hpp and valio_code.hpp for C++ only.
+  install(FILES ${PROJECT_SOURCE_DIR}/src/valio/valio.h ${PROJECT_SOURCE_DIR}/src/valio/valio.hpp
+    ${PROJECT_SOURCE_DIR}/src/valio/valio_code.hpp
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
   install(EXPORT valioTargets NAMESPACE valio:: FILE valioTargets.cmake
     DESTINATION ${VALIO_CMAKE_DIR} COMPONENT dev)
 

@@ -8,8 +8,8 @@
 //
 // Both print into a buffer of 0 to 16 bytes with guard bytes behind it, and
 // check that nothing lands past the capacity, that the buffer holds the
-// terminated start of the whole text, that the result is the whole text's
-// length, and that the text is what the C library prints for integers and
+// terminated start of the whole text (nothing at all for a refusal), that the
+// result is the whole text's length, and that the text is what the C library prints for integers and
 // texts and what the exact reference gives for floating values.
 #include <climits>
 #include <cmath>
@@ -263,7 +263,7 @@ char big[big_capacity];
 // The checks that hold for every call: the guard, the terminated prefix and
 // the length, against the same call into a buffer that holds the whole text.
 template <class Call>
-void check_capacity(std::size_t cap, const std::string &fmt, bool refusal_empties, Call &&print) {
+void check_capacity(std::size_t cap, const std::string &fmt, Call &&print) {
     fz::Guarded<16> small(cap);
     int r = print(small.data(), cap);
     int whole = print(big, big_capacity);
@@ -272,11 +272,9 @@ void check_capacity(std::size_t cap, const std::string &fmt, bool refusal_emptie
     FZ_CHECK(r == whole, what + " results " + std::to_string(r) + " and " + std::to_string(whole));
     FZ_CHECK(r >= -1, what);
     if (cap == 0) return;
-    if (r < 0) {  // the text up to the refused part, cut and terminated
-        FZ_CHECK(std::memchr(small.bytes, 0, cap) != nullptr, what + ": refused and not terminated");
-        std::size_t kept = std::strlen(small.data());
-        FZ_CHECK(std::memcmp(small.data(), big, kept) == 0, what + ": refused, not the text's start");
-        if (refusal_empties) FZ_CHECK(kept == 0, what + ": refused but not emptied");
+    if (r < 0) {  // format.h: "Whenever the result is -1, a buffer ... is left empty."
+        FZ_CHECK(small.bytes[0] == 0, what + ": refused but not left empty");
+        FZ_CHECK(big[0] == 0, what + ": refused but the large buffer not left empty");
         return;
     }
     auto kept = std::min(static_cast<std::size_t>(r), cap - 1);
@@ -344,7 +342,7 @@ void fuzz_vformat(fz::Input &in, std::size_t cap) {
         if (known && expected_piece(c, values.back(), piece)) expected += piece;
         else known = false;
     }
-    check_capacity(cap, fmt, false, [&](char *buf, std::size_t n) {
+    check_capacity(cap, fmt, [&](char *buf, std::size_t n) {
         return dispatch(buf, n, fmt.c_str(), values, 0);
     });
     int r = dispatch(big, big_capacity, fmt.c_str(), values, 0);
@@ -438,7 +436,7 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
         v.kind = Kind::String;
         break;
     }
-    check_capacity(cap, fmt, true, [&](char *buf, std::size_t n) { return con::format_arg(buf, n, fmt.c_str(), arg); });
+    check_capacity(cap, fmt, [&](char *buf, std::size_t n) { return con::format_arg(buf, n, fmt.c_str(), arg); });
     con::Field field{99, 99};
     int r = con::format_arg(big, big_capacity, fmt.c_str(), arg, &field);
     std::vector<Piece> pieces = parse(fmt);

@@ -81,6 +81,8 @@ const Row rows[] = {
      {dialogue + line(1, "inf", "1.00000000", "inf") + below_one_lines, "", 0}},
     {"diameter 0", "0\n\n", {dialogue, divide_message, 131}},
     {"diameter -0", "-0\n\n", {dialogue, divide_message, 131}},
+    {"diameter 0, infinite offset", "0\n1e400\n", {dialogue, divide_message, 131}},
+    {"diameter -0, negative infinite offset", "-0\n-1e400\n", {dialogue, divide_message, 131}},
     {"diameter 0 and offset 0", "0\n0\n", {dialogue, invalid_message, 129}},
     {"sum of squares beyond the double range", "2e154\n2e154\n", {dialogue, overflow_message, 132}},
     {"infinite diameter", "1e400\n\n", {dialogue, invalid_message, 129}},
@@ -134,6 +136,18 @@ TEST(Vantrel, OnATerminalTheDialogueFollowsTheScreenSetUp) {
         EXPECT_EQ(o.status, 0);
         EXPECT_EQ(pty.drain(), (c.colour ? set_up : "") + dialogue + default_lines) << c.env[0] << " " << c.env[1];
     }
+}
+
+// The newline that ends a prompt at end of input stands in for a terminal's
+// missing echo: with standard input a pipe, a terminal on standard output
+// gets the bytes the program printed and nothing more.
+TEST(Vantrel, EndOfInputFromAPipeAddsNothingOnATerminal) {
+    testio::Pty pty;
+    testio::Run how;
+    how.env = {"TERM=dumb"};
+    how.stdout_fd = pty.slave();
+    EXPECT_EQ(testio::run_program(VANTREL_PATH, "", how).status, 0);
+    EXPECT_EQ(pty.drain(), dialogue + default_lines);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 // Every function returns the length of the whole text (which may exceed what
 // a buffer could hold), or -1 for a format it does not support; a buffer of
 // capacity cap > 0 is always terminated and never written past cap bytes, and
-// a caller sees that its text was cut when the result is >= cap.
+// a caller sees that its text was cut when the result is >= cap.  Whenever
+// the result is -1, a buffer of capacity cap > 0 is left empty.
 //
-// Unsupported (-1; a buffer then holds the text up to that point): size
-// letters other than h (d i u), l (d i u and the floating conversions) and
+// Unsupported (-1): size letters other than h (d i u), l (d i u and the floating conversions) and
 // L (floating conversions), doubled size letters, any other conversion
 // letter (x o p n a ...), a "%" with flags, width or precision before the
 // second "%", a conversion cut off by the end of the format, a width or
@@ -29,12 +29,14 @@ int format(char *buf, std::size_t cap, const char *fmt, ...)
 int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap);
 
 // To standard output (through output.h), in pieces, so the text has no
-// length limit.  Also -1 when standard output could not be written.
+// length limit.  Also -1 when standard output could not be written.  The
+// text before a refused conversion has gone out already: what reached
+// standard output cannot be taken back.
 int print(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 int vprint(const char *fmt, std::va_list ap);
 
 // One value whose type is known only at run time.  format_arg() refuses
-// (returns -1, leaving the buffer empty) a format that would read anything but
+// (returns -1, the buffer left empty as for every -1) a format that would read anything but
 // this one value as the type it is: a second conversion, a conversion of
 // another type or size, a "*" width or precision, or an incomplete
 // conversion.  The value fits:
@@ -59,15 +61,22 @@ struct Field {
     std::size_t begin, length;
 };
 
+// How a format starts: with text, in which a "%" opens the conversion, or
+// with the conversion itself, its "%" left out, as a bare conversion spec is
+// written: "hd x" formats as "%hd x" would.
+enum class Opening : bool { Percent, Bare };
+
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg,
-               Field *field = nullptr);
+               Field *field = nullptr, Opening opening = Opening::Percent);
+// The same to standard output, in pieces, so the text has no length limit.
+int print_arg(const char *fmt, const Arg &arg, Opening opening = Opening::Percent);
 
 // The text of the single conversion "%.<precision><conv>" (conv one of
-// "eEfFgG", no flags, no width) of a finite value whose 16 digits are already
-// known, as sixteen_digits() gives them: the same bytes, result and buffer
-// contract as format() of that conversion, without parsing a format or
-// generating the digits again.  A value is zero exactly when its first digit
-// is '0'.
-int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits digits);
+// "eEfFgG", no flags, no width) of value, whose 16 digits (for a finite
+// value) are already known, as sixteen_digits() gives them: the same bytes,
+// result and buffer contract as format() of that conversion, without a
+// format to parse or digits to generate again.
+int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
+                    Digits digits);
 
 }  // namespace con

@@ -20,10 +20,12 @@
 #include <cstring>
 #include <limits>
 
+#include "console/wide_int.h"
+
 namespace con {
 namespace {
 
-constexpr int kDigits = 16;
+constexpr int kDigits = significant_digits;
 constexpr char kZeros[kDigits + 1] = "0000000000000000";
 
 // ---------------------------------------------------------------------------
@@ -250,7 +252,7 @@ Digits exact_digits(std::uint64_t m, int e, bool negative) {
 // lies in [10^15, 10^16).  m < 2^53 and 5^27 < 2^63, so m x 5^n < 2^116 fits;
 // the bits shifted out are the exact fraction of y, which settles ties.
 
-__extension__ using Wide = unsigned __int128;
+namespace wide = con::wide;
 
 constexpr int kMinExactExp = -12;  // n = 27
 constexpr int kMaxExactExp = 15;   // n = 0
@@ -300,19 +302,19 @@ bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return false;
         int n = kMaxExactExp - exp10;
-        Wide y = static_cast<Wide>(m) * kPow5[static_cast<std::size_t>(n)];
+        const wide::U128 y = wide::product(m, kPow5[static_cast<std::size_t>(n)]);
         int shift = e + n;
         std::uint64_t q;
         bool up;
         if (shift >= 0) {
-            q = static_cast<std::uint64_t>(y << shift);
+            q = wide::low64(wide::shifted_left(y, shift));
             up = false;
         } else {
             int drop = -shift;  // below 116: y >= 10^15 keeps some bits
-            q = static_cast<std::uint64_t>(y >> drop);
-            Wide rest = y & ((Wide{1} << drop) - 1);
-            Wide half = Wide{1} << (drop - 1);
-            up = rest > half || (rest == half && (q & 1));
+            q = wide::low64(wide::shifted_right(y, drop));
+            const wide::U128 rest = wide::low_bits(y, drop);
+            const wide::U128 half = wide::power_of_two(drop - 1);
+            up = wide::less(half, rest) || (wide::equal(rest, half) && (q & 1));
         }
         if (q >= kTen16) {
             ++exp10;

@@ -1,5 +1,8 @@
 #include "console/scan.h"
 
+#include "console/decimal_text.h"
+#include "console/nearest_rounding.h"
+
 #include <cerrno>
 #include <cfenv>
 #include <cstdint>
@@ -25,15 +28,13 @@ constexpr bool is_space(char c) {
     }
 }
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 const char *skip_space(const char *s) {
     while (is_space(*s)) ++s;
     return s;
 }
 
 const char *skip_digits(const char *s) {
-    while (is_digit(*s)) ++s;
+    while (is_decimal_digit(*s)) ++s;
     return s;
 }
 
@@ -59,7 +60,7 @@ DecimalText decimal_text(const char *s) {
     if (*q == 'e' || *q == 'E') {
         const char *x = q + 1;
         if (*x == '+' || *x == '-') ++x;
-        if (is_digit(*x)) q = skip_digits(x);  // "1e" and "1e+" end before the e
+        if (is_decimal_digit(*x)) q = skip_digits(x);  // "1e" and "1e+" end before the e
     }
     t.end = q;
     return t;
@@ -84,8 +85,8 @@ long long exponent_value(const DecimalText &t) {
 // More significant digits than any double needs to settle its rounding
 // (767 after the leading one); what lies past them only counts as nonzero.
 constexpr std::size_t kMaxSignificant = 800;
-// The digits, a sticky digit, "e", a sign and the exponent (under 2^63).
-constexpr std::size_t kPlainCapacity = kMaxSignificant + 1 + 2 + 20 + 1;
+// The digits, a sticky digit, "e", a sign, the exponent and the terminator.
+constexpr std::size_t kPlainCapacity = kMaxSignificant + 1 + 2 + decimal_digits_max + 1;
 
 // The magnitude of t as significant digits and an exponent, "12345e-2" for
 // "0123.45", which reads the same in every locale.
@@ -97,10 +98,8 @@ PlainText plain_text(const DecimalText &t) {
     PlainText out{};
     std::size_t n = 0;
     long long exponent = exponent_value(t);
-    bool started = false, dropped_nonzero = false;
-    bool fraction = false;
-    const char *p = t.mantissa;
-    for (; p < t.end && *p != 'e' && *p != 'E'; ++p) {
+    bool started = false, dropped_nonzero = false, fraction = false;
+    for (const char *p = t.mantissa; p < t.end && *p != 'e' && *p != 'E'; ++p) {
         if (*p == '.') {
             fraction = true;
             continue;
@@ -121,36 +120,30 @@ PlainText plain_text(const DecimalText &t) {
         --exponent;
     }
     out.text[n++] = 'e';
-    unsigned long long magnitude = exponent < 0 ? 0ULL - static_cast<unsigned long long>(exponent)
-                                                : static_cast<unsigned long long>(exponent);
     out.text[n++] = exponent < 0 ? '-' : '+';
-    char digits[20];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (count > 0) out.text[n++] = digits[--count];
-    out.text[n] = '\0';
+    auto magnitude = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+    *write_decimal(out.text + n, magnitude) = '\0';
     return out;
 }
 
-double to_nearest(const char *text, double) { return std::strtod(text, nullptr); }
-float to_nearest(const char *text, float) { return std::strtof(text, nullptr); }
+double nearest_value(const char *text, double) { return std::strtod(text, nullptr); }
+float nearest_value(const char *text, float) { return std::strtof(text, nullptr); }
 
 // The value of t rounded to the nearest Float; beyond the range an infinity,
-// below it zero.  The caller's rounding mode, floating-point flags and errno
-// are left as they were: strtod would follow the first and set the others.
+// below it zero.  The caller's floating-point flags and errno are left as
+// they were, which strtod would set.
 template <class Float>
 Float decimal_value(const DecimalText &t) {
     PlainText plain = plain_text(t);
     int saved_errno = errno;
     std::fexcept_t saved_flags;
     std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
-    int saved_rounding = std::fegetround();
-    if (saved_rounding != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-    Float v = to_nearest(plain.text, Float{});
-    if (saved_rounding != FE_TONEAREST) std::fesetround(saved_rounding);
+    Float v;
+    {
+        // strtod rounds in the current mode; the value read is the nearest.
+        const NearestRounding nearest;
+        v = nearest_value(plain.text, Float{});
+    }
     std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
     errno = saved_errno;
     return t.negative ? -v : v;
@@ -175,34 +168,34 @@ IntegerText integer_text(const char *s) {
     const char *p = s;
     bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
-    if (!is_digit(*p)) return IntegerText{0, s};
+    if (!is_decimal_digit(*p)) return IntegerText{0, s};
     std::uint64_t v = 0;
-    for (; is_digit(*p); ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; is_decimal_digit(*p); ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
     return IntegerText{negative ? 0 - v : v, p};
 }
 
-enum class Kind : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
+enum class Target : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
 
 struct Conversion {
     std::string_view fmt;
-    Kind kind;
+    Target target;
 };
 
 constexpr Conversion conversions[] = {
-    {"%c", Kind::Char},
-    {"%hd", Kind::Int16},   {"%d", Kind::Int16},
-    {"%hu", Kind::Uint16},  {"%u", Kind::Uint16},
-    {"%ld", Kind::Int32},   {"%lu", Kind::Uint32},
-    {"%e", Kind::Float},    {"%E", Kind::Float},    {"%f", Kind::Float},
-    {"%F", Kind::Float},    {"%g", Kind::Float},    {"%G", Kind::Float},
-    {"%le", Kind::Double},  {"%lE", Kind::Double},  {"%lf", Kind::Double},
-    {"%lF", Kind::Double},  {"%lg", Kind::Double},  {"%lG", Kind::Double},
+    {"%c", Target::Char},
+    {"%hd", Target::Int16},   {"%d", Target::Int16},
+    {"%hu", Target::Uint16},  {"%u", Target::Uint16},
+    {"%ld", Target::Int32},   {"%lu", Target::Uint32},
+    {"%e", Target::Float},    {"%E", Target::Float},    {"%f", Target::Float},
+    {"%F", Target::Float},    {"%g", Target::Float},    {"%G", Target::Float},
+    {"%le", Target::Double},  {"%lE", Target::Double},  {"%lf", Target::Double},
+    {"%lF", Target::Double},  {"%lg", Target::Double},  {"%lG", Target::Double},
 };
 
 // The conversion fmt names, or null when it is not one we scan.
-const Kind *conversion_kind(std::string_view fmt) {
+const Target *conversion_kind(std::string_view fmt) {
     for (const Conversion &c : conversions)
-        if (c.fmt == fmt) return &c.kind;
+        if (c.fmt == fmt) return &c.target;
     return nullptr;
 }
 
@@ -213,22 +206,22 @@ int store(void *target, T value) {
     return 1;
 }
 
-int store_integer(void *target, Kind kind, std::uint64_t v) {
+int store_integer(void *target, Target kind, std::uint64_t v) {
     switch (kind) {
-    case Kind::Int16: return store(target, static_cast<std::int16_t>(v));
-    case Kind::Uint16: return store(target, static_cast<std::uint16_t>(v));
-    case Kind::Int32: return store(target, static_cast<std::int32_t>(v));
+    case Target::Int16: return store(target, static_cast<std::int16_t>(v));
+    case Target::Uint16: return store(target, static_cast<std::uint16_t>(v));
+    case Target::Int32: return store(target, static_cast<std::int32_t>(v));
     default: return store(target, static_cast<std::uint32_t>(v));
     }
 }
 
 // Scans the number of kind at s, which is past any white space and not at
 // the end of the text.
-int scan_number(const char *s, Kind kind, void *target) {
-    if (kind == Kind::Float || kind == Kind::Double) {
+int scan_number(const char *s, Target kind, void *target) {
+    if (kind == Target::Float || kind == Target::Double) {
         DecimalText t = decimal_text(s);
         if (t.end == t.begin) return 0;
-        return kind == Kind::Float ? store(target, decimal_value<float>(t))
+        return kind == Target::Float ? store(target, decimal_value<float>(t))
                                    : store(target, decimal_value<double>(t));
     }
     IntegerText n = integer_text(s);
@@ -239,9 +232,9 @@ int scan_number(const char *s, Kind kind, void *target) {
 }  // namespace
 
 int scan(const char *text, const char *fmt, void *target) {
-    const Kind *kind = conversion_kind(fmt);
+    const Target *kind = conversion_kind(fmt);
     if (!kind) return 0;
-    if (*kind == Kind::Char) return *text ? store(target, *text) : scan_eof;
+    if (*kind == Target::Char) return *text ? store(target, *text) : scan_eof;
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
     return scan_number(s, *kind, target);

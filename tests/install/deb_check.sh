@@ -4,7 +4,7 @@
 #
 #   names     vantrel, libvalio1 and libvalio-dev, of the project's version
 #   contents  exactly the files of deb/<package>.files (with the multiarch
-#             directory), valio.hpp too when the source tree has it
+#             directory)
 #   library   SONAME libvalio.so.1, exporting only deb/libvalio1.symbols,
 #             needing libc and libm alone
 #   program   a dynamic executable that needs libc and libm alone
@@ -18,7 +18,6 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(cd "$here/../.." && pwd)
 out=$build/packages
 rm -rf "$out"
 mkdir -p "$out"
@@ -38,10 +37,7 @@ expected_debs=$(for p in "${packages[@]}"; do echo "${p}_${version}_${arch}.deb"
 for p in "${packages[@]}"; do
     deb=$out/${p}_${version}_${arch}.deb
     [ "$(dpkg-deb -f "$deb" Package)" = "$p" ] || fail "$deb: wrong Package field"
-    { sed "s|@MULTIARCH@|$multiarch|" "$here/deb/$p.files"
-      if [ "$p" = libvalio-dev ] && [ -f "$source_dir/src/valio/valio.hpp" ]; then
-          echo /usr/include/valio.hpp
-      fi; } | LC_ALL=C sort >"$out/$p.files.expected"
+    sed "s|@MULTIARCH@|$multiarch|" "$here/deb/$p.files" | LC_ALL=C sort >"$out/$p.files.expected"
     dpkg-deb -c "$deb" | grep -v '^d' | sed -E 's|^([^ ]+ +){5}\.||' | LC_ALL=C sort >"$out/$p.files"
     diff -u "$out/$p.files.expected" "$out/$p.files" || fail "$p: unexpected contents"
     dpkg-deb -x "$deb" "$out/root"

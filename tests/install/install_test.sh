@@ -73,7 +73,7 @@ read -r -a lf <<<"$ldflags"
 for link in shared static; do
     declare -n pc=pc_$link
     "$cc" "${cf[@]}" -std=c99 "${warn[@]}" "$here/consumer.c" "${pc[@]}" "${lf[@]}" -o "$work/pc-c-$link"
-    "$cxx" "${cxf[@]}" "${warn[@]}" "$here/consumer.cpp" "${pc[@]}" "${lf[@]}" -o "$work/pc-cxx-$link"
+    "$cxx" "${cxf[@]}" -std=c++20 "${warn[@]}" "$here/consumer.cpp" "${pc[@]}" "${lf[@]}" -o "$work/pc-cxx-$link"
     run pc-c-$link consumer_c.expected "$work/pc-c-$link" $link
     run pc-cxx-$link consumer_cpp.expected "$work/pc-cxx-$link" $link
 done

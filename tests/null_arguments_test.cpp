@@ -1,0 +1,68 @@
+// A null pointer for any text or address argument of the value routines: each
+// call runs in a process of its own, which must print the routine's error
+// line, leave the target alone, read nothing and end normally.  The result of
+// cf and prec, and the target's value after vin, go to standard error.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "process_run.h"
+#include "stdio_capture.h"
+#include "valio/valio.h"
+
+namespace {
+
+struct Case {
+    const char *call;
+    std::function<void()> run;
+    const char *out;
+    const char *err;
+};
+
+// The target after a vin call that must not touch it.
+void report_target(const double &target) { std::fprintf(stderr, "%g", target); }
+
+TEST(NullArguments, ErrorLineAndNormalEnd) {
+    const double value = 2.5;
+    const Case cases[] = {
+        {"cf(NULL)", [] { std::fprintf(stderr, "%d", cf(nullptr)); }, "cf ERROR\n", "-1"},
+        {"prec(NULL, \"lf\")", [] { std::fprintf(stderr, "%d", prec(nullptr, "lf")); }, "", "10"},
+        {"prec(&d, NULL)", [&] { std::fprintf(stderr, "%d", prec(&value, nullptr)); },
+         "cf ERROR\n", "10"},
+        {"vpr(NULL, &d, \"lf\")", [&] { vpr(nullptr, &value, "lf"); }, "vpr ERROR\n", ""},
+        {"vpr(\"x\", NULL, \"lf\")", [] { vpr("x", nullptr, "lf"); }, "vpr ERROR\n", ""},
+        {"vpr(\"x\", NULL, \"s\")", [] { vpr("x", nullptr, "s"); }, "vpr ERROR\n", ""},
+        {"vpr(\"x\", &d, NULL)", [&] { vpr("x", &value, nullptr); }, "cf ERROR\nvpr ERROR\n", ""},
+        {"vin(NULL, &d, \"lf\", 1, \"\")",
+         [] { double d = 7; vin(nullptr, &d, "lf", 1, ""); report_target(d); }, "VIN ERROR\n", "7"},
+        {"vin(\"p\", NULL, \"lf\", 1, \"\")", [] { vin("p", nullptr, "lf", 1, ""); },
+         "VIN ERROR\n", ""},
+        {"vin(\"p\", NULL, \"s\", 1, \"\")", [] { vin("p", nullptr, "s", 1, ""); },
+         "VIN ERROR\n", ""},
+        {"vin(\"p\", &d, NULL, 1, \"\")",
+         [] { double d = 7; vin("p", &d, nullptr, 1, ""); report_target(d); },
+         "p [cf ERROR\nVIN ERROR\n", "7"},
+        {"vin(\"p\", &d, \"lf\", 1, NULL)",
+         [] { double d = 7; vin("p", &d, "lf", 1, nullptr); report_target(d); }, "VIN ERROR\n", "7"},
+    };
+    for (const Case &c : cases) {
+        const testio::Outcome o = testio::run_forked(c.run);
+        EXPECT_EQ(o, (testio::Outcome{c.out, c.err, 0})) << c.call;
+    }
+}
+
+// The answer meant for a refused call stays unread for the next one.
+TEST(NullArguments, RefusedPromptReadsNothing) {
+    const testio::Outcome o = testio::run_forked([] {
+        testio::StdinFeed feed("3\n");
+        double d = 7;
+        vin(nullptr, &d, "lf", 1, "");
+        vin("p", &d, "lf", 1, "");
+        report_target(d);
+    });
+    EXPECT_EQ(o, (testio::Outcome{"VIN ERROR\np [1] ? ", "3", 0}));
+}
+
+}  // namespace
