@@ -126,8 +126,12 @@ PlainText plain_text(const DecimalText &t) {
     return out;
 }
 
-double nearest_value(const char *text, double) { return std::strtod(text, nullptr); }
-float nearest_value(const char *text, float) { return std::strtof(text, nullptr); }
+template <class Float>
+Float nearest_value(const char *text);
+template <>
+double nearest_value<double>(const char *text) { return std::strtod(text, nullptr); }
+template <>
+float nearest_value<float>(const char *text) { return std::strtof(text, nullptr); }
 
 // The value of t rounded to the nearest Float; beyond the range an infinity,
 // below it zero.  The caller's floating-point flags and errno are left as
@@ -142,7 +146,7 @@ Float decimal_value(const DecimalText &t) {
     {
         // strtod rounds in the current mode; the value read is the nearest.
         const NearestRounding nearest;
-        v = nearest_value(plain.text, Float{});
+        v = nearest_value<Float>(plain.text);
     }
     std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
     errno = saved_errno;
