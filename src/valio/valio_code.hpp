@@ -26,16 +26,23 @@ enum Letter : unsigned {
     has_l = 1u << 6,         // "l" or "L"
 };
 
+// The floating conversion letters "eEfFgG".
+constexpr bool is_floating_letter(char c) {
+    switch (c) {
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': return true;
+    default: return false;
+    }
+}
+
 constexpr unsigned letter_bit(char c) {
     switch (c) {
     case 'c': return has_c;
     case 's': return has_s;
     case 'd': case 'i': return has_d_or_i;
     case 'u': return has_u;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': return has_floating;
     case 'h': return has_h;
     case 'l': case 'L': return has_l;
-    default: return 0;
+    default: return is_floating_letter(c) ? unsigned{has_floating} : 0u;
     }
 }
 
@@ -47,11 +54,10 @@ constexpr unsigned letters_in(const char *spec) {
 
 }  // namespace code_detail
 
-// The code of a non-null spec: 0 to 9, or -1 or -3 when it names no type.
-// Prints nothing.
-constexpr std::int8_t code_of(const char *spec) {
+// The code of a spec holding exactly the letters of `present` (bits of
+// code_detail::Letter).
+constexpr std::int8_t code_of_letters(unsigned present) {
     using namespace code_detail;
-    const unsigned present = letters_in(spec);
     if (present & has_c) return VT_CHAR;
     if (present & has_s) return VT_STRING;
     // A later letter overrides an earlier one: "u" beats "d", a floating
@@ -66,6 +72,10 @@ constexpr std::int8_t code_of(const char *spec) {
     if (present & has_l) code += code == VT_FLOAT ? 1 : 2;
     return static_cast<std::int8_t>(code);
 }
+
+// The code of a non-null spec: 0 to 9, or -1 or -3 when it names no type.
+// Prints nothing.
+constexpr std::int8_t code_of(const char *spec) { return code_of_letters(code_detail::letters_in(spec)); }
 
 }  // namespace valio
 
