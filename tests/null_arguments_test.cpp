@@ -26,6 +26,13 @@ struct Case {
 // The target after a vin call that must not touch it.
 void report_target(const double &target) { std::fprintf(stderr, "%g", target); }
 
+// valio_prompt into a double holding 7, which is then reported.
+void prompt_double(const char *prompt, const char *spec, const char *unit) {
+    double d = 7;
+    valio_prompt(prompt, &d, VALIO_KIND_FLOATING, sizeof d, spec, 1, unit);
+    report_target(d);
+}
+
 TEST(NullArguments, ErrorLineAndNormalEnd) {
     const double value = 2.5;
     const Case cases[] = {
@@ -38,7 +45,8 @@ TEST(NullArguments, ErrorLineAndNormalEnd) {
         {"vpr(\"x\", NULL, \"s\")", [] { vpr("x", nullptr, "s"); }, "vpr ERROR\n", ""},
         {"vpr(\"x\", &d, NULL)", [&] { vpr("x", &value, nullptr); }, "cf ERROR\nvpr ERROR\n", ""},
         {"vin(NULL, &d, \"lf\", 1, \"\")",
-         [] { double d = 7; vin(nullptr, &d, "lf", 1, ""); report_target(d); }, "VIN ERROR\n", "7"},
+         [] { double d = 7; vin(nullptr, &d, "lf", 1, ""); report_target(d); }, "VIN ERROR\n",
+         "7"},
         {"vin(\"p\", NULL, \"lf\", 1, \"\")", [] { vin("p", nullptr, "lf", 1, ""); },
          "VIN ERROR\n", ""},
         {"vin(\"p\", NULL, \"s\", 1, \"\")", [] { vin("p", nullptr, "s", 1, ""); },
@@ -47,7 +55,8 @@ TEST(NullArguments, ErrorLineAndNormalEnd) {
          [] { double d = 7; vin("p", &d, nullptr, 1, ""); report_target(d); },
          "p [cf ERROR\nVIN ERROR\n", "7"},
         {"vin(\"p\", &d, \"lf\", 1, NULL)",
-         [] { double d = 7; vin("p", &d, "lf", 1, nullptr); report_target(d); }, "VIN ERROR\n", "7"},
+         [] { double d = 7; vin("p", &d, "lf", 1, nullptr); report_target(d); }, "VIN ERROR\n",
+         "7"},
         // The typed entry points, and the typed calls of C++ with a spec
         // through a pointer, leave a null pointer to vpr and vin.
         {"valio_print(NULL, &d, ...)",
@@ -65,16 +74,14 @@ TEST(NullArguments, ErrorLineAndNormalEnd) {
          [&] { const char *spec = nullptr; valio::print("x", value, spec); },
          "cf ERROR\nvpr ERROR\n", ""},
         {"valio_prompt(NULL, &d, ...)",
-         [] { double d = 7; valio_prompt(nullptr, &d, VALIO_KIND_FLOATING, 8, "lf", 1, ""); report_target(d); },
-         "VIN ERROR\n", "7"},
+         [] { prompt_double(nullptr, "lf", ""); }, "VIN ERROR\n", "7"},
         {"valio_prompt(\"p\", NULL, ...)",
-         [] { valio_prompt("p", nullptr, VALIO_KIND_FLOATING, 8, "lf", 1, ""); }, "VIN ERROR\n", ""},
+         [] { valio_prompt("p", nullptr, VALIO_KIND_FLOATING, 8, "lf", 1, ""); }, "VIN ERROR\n",
+         ""},
         {"valio_prompt(\"p\", &d, ..., NULL, 1, \"\")",
-         [] { double d = 7; valio_prompt("p", &d, VALIO_KIND_FLOATING, 8, nullptr, 1, ""); report_target(d); },
-         "p [cf ERROR\nVIN ERROR\n", "7"},
+         [] { prompt_double("p", nullptr, ""); }, "p [cf ERROR\nVIN ERROR\n", "7"},
         {"valio_prompt(\"p\", &d, ..., NULL)",
-         [] { double d = 7; valio_prompt("p", &d, VALIO_KIND_FLOATING, 8, "lf", 1, nullptr); report_target(d); },
-         "VIN ERROR\n", "7"},
+         [] { prompt_double("p", "lf", nullptr); }, "VIN ERROR\n", "7"},
         {"valio::prompt(\"p\", d, \"lf\", 1, NULL)",
          [] { double d = 7; valio::prompt("p", d, "lf", 1, nullptr); report_target(d); },
          "VIN ERROR\n", "7"},
