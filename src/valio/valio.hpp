@@ -30,7 +30,7 @@
 //
 // A call prints exactly the bytes and stores exactly the value that vpr or
 // vin does with the same arguments, and allocates nothing; with a literal
-// spec it is the call of vpr or vin itself.
+// spec it compiles (optimised) to the call of vpr or vin itself.
 #ifndef VALIO_HPP
 #define VALIO_HPP
 
