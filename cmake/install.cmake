@@ -1,7 +1,8 @@
 # What `cmake --install` puts where, and the .deb packages built from it.
 #
 #   component program: bin/vantrel, share/man/man1/vantrel.1
-#   component dev:     lib/libvalio.a, include/valio.h, the CMake package
+#   component dev:     lib/libvalio.a, include/valio.h (C and C++), valio.hpp
+#                      and valio_code.hpp (C++ only), the CMake package
 #                      (find_package(valio CONFIG) -> valio::valio),
 #                      lib/pkgconfig/valio.pc, share/doc/valio/
 include(CMakePackageConfigHelpers)
@@ -17,7 +18,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/vantrel.1
 install(TARGETS valio EXPORT valioTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/src/valio/valio.h
+install(FILES ${PROJECT_SOURCE_DIR}/src/valio/valio.h ${PROJECT_SOURCE_DIR}/src/valio/valio.hpp
+  ${PROJECT_SOURCE_DIR}/src/valio/valio_code.hpp
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(EXPORT valioTargets NAMESPACE valio:: FILE valioTargets.cmake
   DESTINATION ${VALIO_CMAKE_DIR} COMPONENT dev)

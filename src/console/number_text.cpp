@@ -26,7 +26,7 @@
 namespace con {
 namespace {
 
-constexpr int kDigits = 16;
+constexpr int kDigits = significant_digits;
 constexpr char kZeros[kDigits + 1] = "0000000000000000";
 
 // std::to_chars(scientific, 15) of a finite double has the shape

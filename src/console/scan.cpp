@@ -1,5 +1,6 @@
 #include "console/scan.h"
 
+#include "console/decimal_text.h"
 #include "console/nearest_rounding.h"
 
 #include <cassert>
@@ -27,15 +28,13 @@ constexpr bool is_space(char c) {
     }
 }
 
-constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 const char *skip_space(const char *s) {
     while (is_space(*s)) ++s;
     return s;
 }
 
 const char *skip_digits(const char *s) {
-    while (is_digit(*s)) ++s;
+    while (is_decimal_digit(*s)) ++s;
     return s;
 }
 
@@ -61,7 +60,7 @@ DecimalText decimal_text(const char *s) {
     if (*q == 'e' || *q == 'E') {
         const char *x = q + 1;
         if (*x == '+' || *x == '-') ++x;
-        if (is_digit(*x)) q = skip_digits(x);  // "1e" and "1e+" end before the e
+        if (is_decimal_digit(*x)) q = skip_digits(x);  // "1e" and "1e+" end before the e
     }
     t.end = q;
     return t;
@@ -129,34 +128,34 @@ IntegerText integer_text(const char *s) {
     const char *p = s;
     bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
-    if (!is_digit(*p)) return IntegerText{0, s};
+    if (!is_decimal_digit(*p)) return IntegerText{0, s};
     std::uint64_t v = 0;
-    for (; is_digit(*p); ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; is_decimal_digit(*p); ++p) v = v * 10 + static_cast<std::uint64_t>(*p - '0');
     return IntegerText{negative ? 0 - v : v, p};
 }
 
-enum class Kind : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
+enum class Target : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
 
 struct Conversion {
     std::string_view fmt;
-    Kind kind;
+    Target target;
 };
 
 constexpr Conversion conversions[] = {
-    {"%c", Kind::Char},
-    {"%hd", Kind::Int16},   {"%d", Kind::Int16},
-    {"%hu", Kind::Uint16},  {"%u", Kind::Uint16},
-    {"%ld", Kind::Int32},   {"%lu", Kind::Uint32},
-    {"%e", Kind::Float},    {"%E", Kind::Float},    {"%f", Kind::Float},
-    {"%F", Kind::Float},    {"%g", Kind::Float},    {"%G", Kind::Float},
-    {"%le", Kind::Double},  {"%lE", Kind::Double},  {"%lf", Kind::Double},
-    {"%lF", Kind::Double},  {"%lg", Kind::Double},  {"%lG", Kind::Double},
+    {"%c", Target::Char},
+    {"%hd", Target::Int16},   {"%d", Target::Int16},
+    {"%hu", Target::Uint16},  {"%u", Target::Uint16},
+    {"%ld", Target::Int32},   {"%lu", Target::Uint32},
+    {"%e", Target::Float},    {"%E", Target::Float},    {"%f", Target::Float},
+    {"%F", Target::Float},    {"%g", Target::Float},    {"%G", Target::Float},
+    {"%le", Target::Double},  {"%lE", Target::Double},  {"%lf", Target::Double},
+    {"%lF", Target::Double},  {"%lg", Target::Double},  {"%lG", Target::Double},
 };
 
 // The conversion fmt names, or null when it is not one we scan.
-const Kind *conversion_kind(std::string_view fmt) {
+const Target *conversion_kind(std::string_view fmt) {
     for (const Conversion &c : conversions)
-        if (c.fmt == fmt) return &c.kind;
+        if (c.fmt == fmt) return &c.target;
     return nullptr;
 }
 
@@ -167,22 +166,22 @@ int store(void *target, T value) {
     return 1;
 }
 
-int store_integer(void *target, Kind kind, std::uint64_t v) {
+int store_integer(void *target, Target kind, std::uint64_t v) {
     switch (kind) {
-    case Kind::Int16: return store(target, static_cast<std::int16_t>(v));
-    case Kind::Uint16: return store(target, static_cast<std::uint16_t>(v));
-    case Kind::Int32: return store(target, static_cast<std::int32_t>(v));
+    case Target::Int16: return store(target, static_cast<std::int16_t>(v));
+    case Target::Uint16: return store(target, static_cast<std::uint16_t>(v));
+    case Target::Int32: return store(target, static_cast<std::int32_t>(v));
     default: return store(target, static_cast<std::uint32_t>(v));
     }
 }
 
 // Scans the number of kind at s, which is past any white space and not at
 // the end of the text.
-int scan_number(const char *s, Kind kind, void *target) {
-    if (kind == Kind::Float || kind == Kind::Double) {
+int scan_number(const char *s, Target kind, void *target) {
+    if (kind == Target::Float || kind == Target::Double) {
         DecimalText t = decimal_text(s);
         if (t.end == t.begin) return 0;
-        return kind == Kind::Float ? store(target, decimal_value<float>(t))
+        return kind == Target::Float ? store(target, decimal_value<float>(t))
                                    : store(target, decimal_value<double>(t));
     }
     IntegerText n = integer_text(s);
@@ -193,9 +192,9 @@ int scan_number(const char *s, Kind kind, void *target) {
 }  // namespace
 
 int scan(const char *text, const char *fmt, void *target) {
-    const Kind *kind = conversion_kind(fmt);
+    const Target *kind = conversion_kind(fmt);
     if (!kind) return 0;
-    if (*kind == Kind::Char) return *text ? store(target, *text) : scan_eof;
+    if (*kind == Target::Char) return *text ? store(target, *text) : scan_eof;
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
     return scan_number(s, *kind, target);

@@ -12,6 +12,7 @@
 #ifndef VALIO_H
 #define VALIO_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -129,8 +130,95 @@ void vpr(const char *name, const void *value, const char *spec);
 void vin(const char *prompt, void *target, const char *spec, double dflt,
          const char *unit);
 
+/* Typed calls.  vpr and vin trust the spec to name the type of the object
+ * at the address they are given.  VALIO_PRINT and VALIO_PROMPT take a typed
+ * pointer instead and pass what it points to, its kind and its size in
+ * bytes, along: a spec that names another type prints the routine's error
+ * line ("vpr ERROR", "VIN ERROR") and nothing is read from or written to the
+ * object.  With a matching pointer they print and store exactly what vpr and
+ * vin do.
+ *
+ *   int16_t count = 3;
+ *   VALIO_PRINT("count", &count, "d\n");    prints "count = 3" and a line feed
+ *   VALIO_PRINT("count", &count, "ld\n");   prints the line "vpr ERROR"
+ *
+ * An object matches a type code when it has that code's width and
+ * signedness: int16_t for "hd", "d", "i"; uint16_t for "hu", "u"; int32_t
+ * for "ld"; uint32_t for "lu"; float for "f", "e", "g"; double for "lf",
+ * "le"; an 8-bit character for "c"; a char pointer or array, a text, for
+ * "s".  So an int of 32 bits does not match "d", nor a long of 64 bits "ld".
+ * A spec that names no type, and a null pointer, give the same lines as the
+ * untyped call.  The check is made when the call runs; C++ code that
+ * includes valio.hpp gets it while compiling for a literal spec.
+ *
+ * In C the macros need C11 (_Generic).  C cannot tell a char array from a
+ * pointer to one char, so a char pointer matches both "c" and "s"; a text
+ * target of VALIO_PROMPT must still have room for 40 characters. */
+enum {
+    VALIO_KIND_OTHER = 0,      /* matches no type code */
+    VALIO_KIND_CHARACTER = 1,  /* one 8-bit character: VT_CHAR */
+    VALIO_KIND_TEXT = 2,       /* a text (size: its room, for vin): VT_STRING */
+    VALIO_KIND_CHAR = 3,       /* C's char: a character or a text */
+    VALIO_KIND_SIGNED = 4,     /* signed integer */
+    VALIO_KIND_UNSIGNED = 5,   /* unsigned integer */
+    VALIO_KIND_FLOATING = 6    /* floating value */
+};
+
+/* vpr and vin for an object of that kind and size. */
+void valio_print(const char *name, const void *value, int kind, size_t size,
+                 const char *spec);
+void valio_prompt(const char *prompt, void *target, int kind, size_t size,
+                  const char *spec, double dflt, const char *unit);
+
 #ifdef __cplusplus
 }
 #endif
+
+#if defined(__cplusplus) && __cplusplus >= 201103L
+/* The same macros in C++, where overloads on the pointer's type give the
+ * kind without evaluating the pointer. */
+constexpr int valio_kind_of_(const char * /*object*/) { return VALIO_KIND_CHAR; }
+constexpr int valio_kind_of_(const signed char * /*object*/) { return VALIO_KIND_CHARACTER; }
+constexpr int valio_kind_of_(const unsigned char * /*object*/) { return VALIO_KIND_CHARACTER; }
+constexpr int valio_kind_of_(const short * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const int * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const long * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const long long * /*object*/) { return VALIO_KIND_SIGNED; }
+constexpr int valio_kind_of_(const unsigned short * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const unsigned * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const unsigned long * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const unsigned long long * /*object*/) { return VALIO_KIND_UNSIGNED; }
+constexpr int valio_kind_of_(const float * /*object*/) { return VALIO_KIND_FLOATING; }
+constexpr int valio_kind_of_(const double * /*object*/) { return VALIO_KIND_FLOATING; }
+constexpr int valio_kind_of_(const long double * /*object*/) { return VALIO_KIND_FLOATING; }
+template <class T>
+constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
+#define VALIO_KIND_OF_(ptr) valio_kind_of_(decltype(&*(ptr)){})
+#elif !defined(__cplusplus)
+#define VALIO_KIND_OF_(ptr) _Generic(*(ptr), \
+    char: VALIO_KIND_CHAR, \
+    signed char: VALIO_KIND_CHARACTER, \
+    unsigned char: VALIO_KIND_CHARACTER, \
+    short: VALIO_KIND_SIGNED, \
+    int: VALIO_KIND_SIGNED, \
+    long: VALIO_KIND_SIGNED, \
+    long long: VALIO_KIND_SIGNED, \
+    unsigned short: VALIO_KIND_UNSIGNED, \
+    unsigned: VALIO_KIND_UNSIGNED, \
+    unsigned long: VALIO_KIND_UNSIGNED, \
+    unsigned long long: VALIO_KIND_UNSIGNED, \
+    float: VALIO_KIND_FLOATING, \
+    double: VALIO_KIND_FLOATING, \
+    long double: VALIO_KIND_FLOATING, \
+    default: VALIO_KIND_OTHER)
+#endif
+
+/* Each argument is evaluated once; what the pointer points to is only looked
+ * at for its type and size, never read by the macro itself. */
+#define VALIO_PRINT(name, ptr, spec) \
+    valio_print((name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
+#define VALIO_PROMPT(prompt, ptr, spec, dflt, unit) \
+    valio_prompt((prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), (dflt), \
+                 (unit))
 
 #endif
