@@ -41,6 +41,7 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/valio.pc.in ${PROJECT_BINARY_DIR}/val
 install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${VALIO_PC_DIR} COMPONENT dev)
 
 install(FILES ${PROJECT_SOURCE_DIR}/docs/valio.md ${PROJECT_SOURCE_DIR}/examples/prompt_values.c
+  ${PROJECT_SOURCE_DIR}/examples/typed_values.c ${PROJECT_SOURCE_DIR}/examples/typed_values.cpp
   DESTINATION ${VALIO_DOC_DIR} COMPONENT dev)
 
 # Packages: `cpack` in the build tree gives vantrel_<version>_<arch>.deb
