@@ -10,9 +10,11 @@
 // example is checked or classified, never silently skipped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -24,6 +26,7 @@
 #include "process_run.h"
 #include "stdio_capture.h"
 #include "valio/valio.h"
+#include "valio/valio.hpp"
 
 namespace {
 
@@ -348,12 +351,26 @@ void check_vin_stores(const Table &t) {
     }
 }
 
+// | spec (examples) | code | value type |: each spec names one of the codes.
+void check_code_examples(const Table &t) {
+    for (const Table::Row &r : t.rows) {
+        std::vector<int> codes;
+        for (const std::string &name : spans_of(r.cells[1])) codes.push_back(code_named("`" + name + "`"));
+        for (const std::string &span : spans_of(r.cells[0])) {
+            const int code = quiet_cf(c_literal(span));
+            EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end())
+                << where(r) << " " << span << " gives " << code;
+        }
+    }
+}
+
 // Tables that describe rather than show: their headers, so that any other
 // table stands out.
 const std::vector<std::vector<std::string>> reference_tables = {
     {"code", "name", "value at the address", "C type"},
     {"line", "printed by", "when"},
     {"what", "limit", "beyond it"},
+    {"", "C (C11)", "C++ (C++20)"},
 };
 
 TEST(DocumentedExamples, ValioReferenceTables) {
@@ -367,6 +384,7 @@ TEST(DocumentedExamples, ValioReferenceTables) {
         {{"value (`double`)", "spec", "`prec`"}, check_prec_examples},
         {{"call", "screen"}, check_vin_screens},
         {{"spec, answer", "stored"}, check_vin_stores},
+        {{"spec (examples)", "code", "value type"}, check_code_examples},
     };
     int checked = 0;
     for (const Table &t : tables_of(source_file("docs/valio.md"))) {
@@ -396,6 +414,92 @@ TEST(DocumentedExamples, ValioSentences) {
         Value v = value_of(quiet_cf(spec), (*m)[1]);
         std::string out = testio::capture_stdout([&] { vpr("", v.bytes, spec.c_str()); });
         EXPECT_EQ(out, std::string((*m)[3])) << (*m)[0];
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// The typed calls of the code blocks: a declaration "TYPE NAME = VALUE;" and
+// calls "VALIO_PRINT(...)" or "valio::print(...)" whose comment says what
+// they print.  A call with a literal spec is checked while compiling, so the
+// C++ form runs here with the spec through a pointer: the same bytes by the
+// header's word.  Calls that "do not compile" are the compile-fail tests'.
+template <class T>
+std::string typed_print(bool macro, const std::string &name, T value, const std::string &spec) {
+    return testio::capture_stdout([&] {
+        if (macro) {
+            VALIO_PRINT(name.c_str(), &value, spec.c_str());
+        } else {
+            const char *runtime_spec = spec.c_str();
+            valio::print(name.c_str(), value, runtime_spec);
+        }
+    });
+}
+
+std::string typed_print(bool macro, const std::string &type, const std::string &name,
+                        double value, const std::string &spec) {
+    if (type == "int16_t") return typed_print(macro, name, static_cast<std::int16_t>(value), spec);
+    if (type == "uint16_t") return typed_print(macro, name, static_cast<std::uint16_t>(value), spec);
+    if (type == "int32_t") return typed_print(macro, name, static_cast<std::int32_t>(value), spec);
+    if (type == "uint32_t") return typed_print(macro, name, static_cast<std::uint32_t>(value), spec);
+    if (type == "float") return typed_print(macro, name, static_cast<float>(value), spec);
+    if (type == "double") return typed_print(macro, name, value, spec);
+    ADD_FAILURE() << "a declaration of a type this test does not know: " << type;
+    return "";
+}
+
+TEST(DocumentedExamples, ValioTypedCalls) {
+    static const std::regex declaration(R"re((?:std::)?(u?int(?:16|32)_t|float|double) +(\w+) *= *([^;]+);)re");
+    static const std::regex call(
+        R"re((VALIO_PRINT|valio::print)\(("(?:[^"\\]|\\.)*"), *&?(\w+), *("(?:[^"\\]|\\.)*")\); *(?:/\*|//) *prints (.*?) *(?:\*/)?$)re");
+    struct Variable {
+        std::string type;
+        double value;
+    };
+    std::vector<std::pair<std::string, Variable>> variables;
+    int checked = 0, line_number = 0;
+    for (const std::string &line : lines_of(source_file("docs/valio.md"))) {
+        ++line_number;
+        std::smatch m;
+        if (std::regex_search(line, m, declaration)) variables.push_back({m[2], {m[1], number_of(m[3])}});
+        if (!std::regex_search(line, m, call)) continue;
+        auto v = std::find_if(variables.rbegin(), variables.rend(), [&](const auto &p) { return p.first == m[3]; });
+        ASSERT_NE(v, variables.rend()) << "docs/valio.md:" << line_number << ": no declaration of " << m[3];
+        // "the line "X"", or ""X"" and perhaps "and a line feed".
+        const std::string said = m[5];
+        std::smatch text;
+        ASSERT_TRUE(std::regex_search(said, text, std::regex(R"re("((?:[^"\\]|\\.)*)")re"))) << said;
+        std::string expected = text[1];
+        if (said.rfind("the line", 0) == 0 || said.find("and a line feed") != std::string::npos) expected += "\n";
+        const bool macro = m[1] == "VALIO_PRINT";
+        EXPECT_EQ(typed_print(macro, v->second.type, c_literal(m[2]), v->second.value, c_literal(m[4])), expected)
+            << "docs/valio.md:" << line_number << ": " << line;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// --- examples/ ---------------------------------------------------------------
+
+// Each example shows in its opening comment the command that feeds it
+// answers; those answers are among the inputs its test runs it on, against
+// the output expected of them.
+TEST(DocumentedExamples, ExampleInputsAreTested) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(TESTS_DIR) / "..";
+    std::vector<std::string> tested;
+    for (const auto &entry : fs::recursive_directory_iterator(root / "tests" / "examples"))
+        if (entry.path().extension() == ".in") tested.push_back(source_file(fs::relative(entry.path(), root).string()));
+    static const std::regex command(R"re(printf '([^']*)' \| \./a\.out)re");
+    int checked = 0;
+    for (const auto &entry : fs::directory_iterator(root / "examples")) {
+        const std::string name = "examples/" + entry.path().filename().string();
+        const std::string text = source_file(name);
+        std::smatch m;
+        if (!std::regex_search(text, m, command)) continue;
+        const std::string input = c_literal("'" + std::string(m[1]) + "'");
+        EXPECT_TRUE(std::find(tested.begin(), tested.end(), input) != tested.end())
+            << name << ": the answers of its command are not among tests/examples/**/*.in";
         ++checked;
     }
     EXPECT_GT(checked, 0);
