@@ -81,5 +81,6 @@ if(VALIO_INSTALL)
   install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${VALIO_PC_DIR} COMPONENT dev)
 
   install(FILES ${PROJECT_SOURCE_DIR}/docs/valio.md ${PROJECT_SOURCE_DIR}/examples/prompt_values.c
+    ${PROJECT_SOURCE_DIR}/examples/typed_values.c ${PROJECT_SOURCE_DIR}/examples/typed_values.cpp
     DESTINATION ${VALIO_DOC_DIR} COMPONENT dev)
 endif()

@@ -431,7 +431,9 @@ TEST(Scan, LeavesTheCallersFloatingPointStateAlone) {
         const char *text;
         double nearest;
     };
-    const Reading cases[] = {{"0.1", 0.1}, {"1e400", HUGE_VAL}, {"1e-400", 0.0}, {"-2.5e-320", -2.5e-320}};
+    const Reading cases[] = {{"0.1", 0.1}, {"1e400", HUGE_VAL}, {"1e-400", 0.0}, {"-2.5e-320", -2.5e-320},
+                               // halfway between 1 and the next double: ties to even
+                               {"1.00000000000000011102230246251565404236316680908203125", 1.0}};
     for (const Reading &c : cases) {
         std::fesetround(FE_UPWARD);
         std::feclearexcept(FE_ALL_EXCEPT);
