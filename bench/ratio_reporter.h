@@ -1,11 +1,16 @@
 // A console reporter that also keeps each benchmark's fastest time per
-// iteration, so that a benchmark's main() can print the ratio of two of them.
-// Taking the fastest of the repetitions keeps a busy machine slowing one run
-// down from deciding the figure.
+// iteration, and a main() that prints the ratios of pairs of them, each on a
+// line of its own.  The repetitions of all benchmarks run interleaved in a
+// random order, so that a change of machine load hits a benchmark and its
+// peer alike, and taking the fastest repetition keeps one slowed-down run
+// from deciding a figure.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <initializer_list>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +19,7 @@ namespace benchio {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
@@ -33,5 +39,41 @@ public:
 private:
     std::map<std::string, double> times_;
 };
+
+// "label: ours / peer" for one pair of benchmarks.
+struct Ratio {
+    const char *label;
+    const char *ours;
+    const char *peer;
+};
+
+inline constexpr int repetitions = 5;
+
+// Runs the benchmarks (the command line may narrow or extend what runs) and
+// prints each ratio on a line of its own to `report`, where the reporter's
+// table goes too.
+inline int run_and_report(int argc, char **argv, std::initializer_list<Ratio> ratios,
+                          std::FILE *report = stdout) {
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string no_color = "--benchmark_color=false";
+    std::string reps = "--benchmark_repetitions=" + std::to_string(repetitions);
+    args.insert(args.begin() + 1, {interleave.data(), reps.data(), no_color.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    RatioReporter reporter;
+    if (report == stderr) {
+        reporter.SetOutputStream(&std::cerr);
+        reporter.SetErrorStream(&std::cerr);
+    }
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Ratio &r : ratios) {
+        double ours = reporter.time(r.ours), peer = reporter.time(r.peer);
+        if (ours > 0 && peer > 0) std::fprintf(report, "%s: %.3f\n", r.label, ours / peer);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 }  // namespace benchio

@@ -1,64 +1,90 @@
-// Reading decimal texts back: our parse_double against the C library's
-// strtod on the same 10,000 texts, in one run; compare the two times.
+// Reading decimal texts: con::scan("%lf") and con::parse_double against the
+// fastest standard peer, std::from_chars, and against strtod, on the same
+// 10,000 texts of 1 to 17 significant digits in one run.  The figures that
+// matter are the ratios printed at the end, "ours / peer".
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "console/scan.h"
+#include "ratio_reporter.h"
 
 namespace {
 
-// Round-trip texts ("%.17g") and short answers ("%.6g"), magnitudes 1e-12..1e12.
+// 1 to 17 digits with the point anywhere among them or around them, some
+// with an exponent, as answers and round-trip texts are written.
 const std::vector<std::string> &texts() {
     static const std::vector<std::string> all = [] {
         std::mt19937_64 rng(42);
-        std::uniform_real_distribution<double> exponent(-12.0, 12.0);
         std::vector<std::string> v;
-        char buf[64];
         for (int i = 0; i < 10000; ++i) {
-            double x = std::pow(10.0, exponent(rng));
-            std::snprintf(buf, sizeof buf, i % 2 ? "%.17g" : "%.6g", x);
-            v.emplace_back(buf);
+            const std::size_t n = 1 + rng() % 17;
+            std::string digits;
+            digits += static_cast<char>('1' + rng() % 9);
+            while (digits.size() < n) digits += static_cast<char>('0' + rng() % 10);
+            const std::size_t point = rng() % (n + 1);
+            std::string t = digits.substr(0, point) + "." + digits.substr(point);
+            if (point == 0) t = "0" + t;
+            if (point == n) t.pop_back();
+            if (rng() % 4 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 40) - 20);
+            if (rng() % 2) t = "-" + t;
+            v.push_back(t);
         }
         return v;
     }();
     return all;
 }
 
-void BM_strtod(benchmark::State &state) {
+template <class Fn>
+void each_text(benchmark::State &state, Fn fn) {
     const auto &t = texts();
     for (auto _ : state)
-        for (const std::string &s : t) benchmark::DoNotOptimize(std::strtod(s.c_str(), nullptr));
+        for (const std::string &s : t) benchmark::DoNotOptimize(fn(s));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(t.size()));
+}
+
+void BM_strtod(benchmark::State &state) {
+    each_text(state, [](const std::string &s) { return std::strtod(s.c_str(), nullptr); });
+}
+
+void BM_from_chars(benchmark::State &state) {
+    each_text(state, [](const std::string &s) {
+        double d = 0;
+        // from_chars takes no "+" and needs the end: both are the caller's.
+        const char *p = s.c_str();
+        std::from_chars(p, p + std::strlen(p), d);
+        return d;
+    });
 }
 
 void BM_parse_double(benchmark::State &state) {
-    const auto &t = texts();
-    for (auto _ : state)
-        for (const std::string &s : t) benchmark::DoNotOptimize(con::parse_double(s.c_str(), nullptr));
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(t.size()));
+    each_text(state, [](const std::string &s) { return con::parse_double(s.c_str(), nullptr); });
 }
 
 void BM_scan_lf(benchmark::State &state) {
-    const auto &t = texts();
-    double d;
-    for (auto _ : state)
-        for (const std::string &s : t) {
-            benchmark::DoNotOptimize(con::scan(s.c_str(), "%lf", &d));
-            benchmark::DoNotOptimize(d);
-        }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(t.size()));
+    each_text(state, [](const std::string &s) {
+        double d = 0;
+        con::scan(s.c_str(), "%lf", &d);
+        return d;
+    });
 }
 
 BENCHMARK(BM_strtod);
+BENCHMARK(BM_from_chars);
 BENCHMARK(BM_parse_double);
 BENCHMARK(BM_scan_lf);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    return benchio::run_and_report(
+        argc, argv,
+        {{"con::scan(\"%lf\") / std::from_chars", "BM_scan_lf", "BM_from_chars"},
+         {"con::parse_double / std::from_chars", "BM_parse_double", "BM_from_chars"},
+         {"con::scan(\"%lf\") / strtod", "BM_scan_lf", "BM_strtod"}});
+}

@@ -87,6 +87,19 @@ struct Guarded {
     }
 };
 
+// True when text holds a run of more than `digits` decimal digits.  A spec
+// with a field width of millions prints megabytes per call, which would slow
+// a target tenfold for one path; widths of up to 99999 still go past what
+// StdoutPipe keeps.
+inline bool holds_long_number(const std::string &text, std::size_t digits = 5) {
+    std::size_t run = 0;
+    for (char c : text) {
+        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        if (run > digits) return true;
+    }
+    return false;
+}
+
 inline std::string printable(const std::string &s) {
     std::string out;
     for (char ch : s) {

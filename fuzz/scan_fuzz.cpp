@@ -85,7 +85,10 @@ void check_parse(const std::string &text) {
     FZ_CHECK(end == text.c_str() + read, "parse_double stopped wrong on \"" + fz::printable(text) + "\"");
     float f = con::parse_float(text.c_str(), &end);
     FZ_CHECK(end == text.c_str() + read, "parse_float stopped wrong on \"" + fz::printable(text) + "\"");
-    if (!n) return;
+    if (!n) {  // scan.h: "... or at text when nothing was (the value is then 0)"
+        FZ_CHECK(d == 0 && f == 0, "parse of \"" + fz::printable(text) + "\" read nothing but gave a value");
+        return;
+    }
     double wd = std::strtod(number.c_str(), nullptr);
     float wf = std::strtof(number.c_str(), nullptr);
     FZ_CHECK(std::memcmp(&d, &wd, sizeof d) == 0, "parse_double(\"" + fz::printable(number) + "\")");

@@ -103,6 +103,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fz::Input in(data, size);
     std::string spec = in.text(16);
+    if (fz::holds_long_number(spec)) return 0;
     std::string prompt = in.text(48);
     std::string unit = in.text(48);
     std::string current = in.text(39);
@@ -134,6 +135,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FZ_CHECK(printed == head + "cf ERROR\nVIN ERROR\n", detail + ": printed \"" + fz::printable(printed) + "\"");
         return 0;
     }
+
+    // valio.h: "prompt [default unit] ? ", the unit cut to its first 34 bytes;
+    // for VT_STRING the current text in place of the default, and no unit.
+    std::string tail = code == VT_STRING ? current + "] ? "
+                       : unit.empty()    ? std::string("] ? ")
+                                         : " " + unit.substr(0, 34) + "] ? ";
+    if (printed.size() < fz::StdoutPipe::kept)  // else its end is not kept
+        FZ_CHECK(printed.size() >= head.size() + tail.size() &&
+                     printed.compare(printed.size() - tail.size(), tail.size(), tail) == 0 &&
+                     (code != VT_STRING || printed == head + tail),
+                 detail + ": printed \"" + fz::printable(printed) + "\"");
 
     std::string line = input.substr(0, input.find('\n'));
     if (input.find('\n') != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();

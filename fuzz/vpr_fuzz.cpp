@@ -6,7 +6,7 @@
 // call, so each call's bytes are checked: cf's code against the letters of
 // the spec, its error line, prec's count (0 to 10, and the least count that
 // reads back within 1e-9 wherever every candidate text is short), and vpr's
-// error lines, its label and the bound on its text.
+// error lines, its label, its line feed and the bound on its text.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -128,6 +128,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fz::Input in(data, size);
     g_spec = in.text(32);
+    if (fz::holds_long_number(g_spec)) return 0;
     g_name = in.text(48);
     // Eight bytes of any value, then more text for VT_STRING (whose text ends
     // at the first zero byte, possibly within the eight).
@@ -177,9 +178,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             check_number(text, g_value, code, count, detail);
         }
     }
-    // A number's text is bounded (the longest: a double in fixed form with its
-    // commas); a character or text may print at the width its spec asks for.
-    if (code > VT_USHORT)
-        FZ_CHECK(vpr_out.size() <= label.size() + 512, detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
+    // valio.h: "When the spec holds a line feed and the text does not, one is
+    // printed after it."
+    std::string body = vpr_out.substr(label.size());
+    if (g_spec.find('\n') != std::string::npos && vpr_out.size() < fz::StdoutPipe::kept)
+        FZ_CHECK(body.find('\n') != std::string::npos,
+                 detail + ": spec with a line feed, printed \"" + fz::printable(vpr_out) + "\"");
+    // valio.h: a text of VT_INT and wider that would not fit 436 characters is
+    // refused (a line feed printed after it aside); a character, text or
+    // 16-bit value may print at whatever width its spec asks for.
+    if (code > VT_USHORT) {
+        std::size_t bound = 436 + (!body.empty() && body.back() == '\n' ? 1 : 0);
+        FZ_CHECK(body.size() <= bound, detail + ": vpr printed " + std::to_string(body.size()) + " characters");
+    }
     return 0;
 }

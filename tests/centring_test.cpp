@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -105,8 +106,44 @@ TEST(RunCentring, StopsBeforeTheLineOfTheFaultingStep) {
             run_centring(r.del1, r.radius);
         });
         EXPECT_EQ(o, (testio::Outcome{"", r.err, r.status})) << r.why;
+        // The software arithmetic stops at the same step.
+        testio::Outcome soft = testio::run_forked([&] {
+            con::fpstop_init();
+            print_iteration(1, centring_step_in_software(r.del1, r.radius));
+        });
+        EXPECT_EQ(soft, (testio::Outcome{"", r.err, r.status})) << "in software: " << r.why;
     }
 }
+
+#if LDBL_MANT_DIG == 64
+// Where long double is the extended format in hardware, the software
+// arithmetic must give the same bits at every step: offsets around the
+// radius (the clamp), far below it (the cosine near 1) and radii of any
+// size short of the overflow stop.
+TEST(CentringStep, SoftwareArithmeticGivesTheHardwareBits) {
+    con::fpstop_init();
+    std::uint64_t state = 1;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    int mismatches = 0;
+    for (int i = 0; i < 100000 && mismatches < 10; ++i) {
+        double radius = std::ldexp(1.0 + static_cast<double>(next()) * 0x1p-53, static_cast<int>(next() % 600) - 300);
+        double scale = std::ldexp(1.0, -static_cast<int>(next() % 60));
+        double del1 = radius * (static_cast<double>(next()) * 0x1p-52 - 0.5) * ((i & 1) != 0 ? 2.5 : scale);
+        if ((next() & 1) != 0) radius = -radius;
+        Iteration hw = centring_step(del1, radius);
+        Iteration soft = centring_step_in_software(del1, radius);
+        if (hw.del2 != soft.del2 || hw.error != soft.error ||
+            std::signbit(hw.del2) != std::signbit(soft.del2)) {
+            ++mismatches;
+            ADD_FAILURE() << std::hexfloat << del1 << " over " << radius << ": del2 " << hw.del2 << " / "
+                          << soft.del2 << ", error " << hw.error << " / " << soft.error;
+        }
+    }
+}
+#endif
 
 TEST(RunCentring, PrintsSixLinesCarryingDel2Forward) {
     std::string out = testio::capture_stdout([] {

@@ -19,7 +19,6 @@
 namespace {
 
 using valio::engineering;
-using valio::format_capacity;
 using valio::text_capacity;
 
 struct Result {
@@ -29,15 +28,13 @@ struct Result {
 
 Result of_double(double x, const char *suffix = "") {
     char text[text_capacity];
-    char fmt[format_capacity];
-    std::size_t n = engineering(&x, VT_DOUBLE, suffix, text, fmt);
+    std::size_t n = engineering(&x, VT_DOUBLE, suffix, text);
     return {text, n};
 }
 
 Result of_float(float x, const char *suffix = "") {
     char text[text_capacity];
-    char fmt[format_capacity];
-    std::size_t n = engineering(&x, VT_FLOAT, suffix, text, fmt);
+    std::size_t n = engineering(&x, VT_FLOAT, suffix, text);
     return {text, n};
 }
 
@@ -69,6 +66,10 @@ TEST(Engineering, PlacesTheEdgesOfTheSteps) {
         {DBL_MAX, "179.769313486 E306", ""},
         {1e-300, "1 E-300", ""},
         {DBL_MIN, "22.250738585 E-309", "10^308 is still a double"},
+        // The scale 10^308 as a double; the long double 10^308 would give
+        // "81.663920916 E-309" here.
+        {0x1.d5c80628ecfe8p-1021, "81.663920917 E-309", "the last double scale"},
+        {0x1p-1024, "5.562684646 E-309", "10^309, the first long double scale"},
         {std::nextafter(DBL_MIN, 0.0), "22.250738585 E-309", "the largest subnormal"},
         {1e-310, "100 E-312", "10^310 is not a double"},
         {4.9406564584124654e-324, "4.940656458 E-324", "the smallest subnormal"},
@@ -131,9 +132,8 @@ TEST(Engineering, ValuesWithoutAPlace) {
 
 TEST(Engineering, OtherCodesLeaveTheTextAlone) {
     char text[text_capacity] = "12";
-    char fmt[format_capacity] = "";
     std::int32_t value = 12;
-    EXPECT_EQ(engineering(&value, VT_LONG, "", text, fmt), 0u);
+    EXPECT_EQ(engineering(&value, VT_LONG, "", text), 0u);
     EXPECT_STREQ(text, "12");
 }
 
@@ -180,16 +180,12 @@ TEST(Engineering, SuffixAndCapacities) {
     };
     for (const Row &r : rows) {
         char text[64 + guard];
-        char fmt[format_capacity + guard];
         std::memset(text, '#', sizeof text);
-        std::memset(fmt, '#', sizeof fmt);
-        std::size_t n = engineering(&x, VT_DOUBLE, suffix, text, fmt, r.text_cap);
+        std::size_t n = engineering(&x, VT_DOUBLE, suffix, text, r.text_cap);
         EXPECT_EQ(text, r.text) << r.text_cap;
         EXPECT_EQ(n, number.size());
         for (std::size_t i = r.text_cap; i < sizeof text; ++i)
             ASSERT_EQ(text[i], '#') << "text written at " << i << ", capacity " << r.text_cap;
-        for (std::size_t i = format_capacity; i < sizeof fmt; ++i)
-            ASSERT_EQ(fmt[i], '#') << "format written at " << i;
     }
 }
 
@@ -214,11 +210,10 @@ template <class T>
 void check(T x, Tally &tally) {
     constexpr bool single = std::is_same_v<T, float>;
     char text[text_capacity];
-    char fmt[format_capacity];
     // The program stops on these three; the stage must raise none of them,
     // whatever the value, NaNs and infinities included.
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::size_t n = engineering(&x, single ? VT_FLOAT : VT_DOUBLE, "", text, fmt);
+    std::size_t n = engineering(&x, single ? VT_FLOAT : VT_DOUBLE, "", text);
     ASSERT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
         << "a floating-point stop for " << x;
     ++tally.values;

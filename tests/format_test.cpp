@@ -300,6 +300,12 @@ TEST(Format, AgreesWithExactReference) {
             std::string got = text(f, v);
             if (got != expected && ++mismatches <= 10)
                 ADD_FAILURE() << f << " of " << c_text("%.17g", v) << ": " << got << ", expected " << expected;
+            // The same conversion from digits already generated, as vpr and
+            // the engineering stage ask for it.
+            char known[512];
+            const int length = con::format_floating(known, sizeof known, conv, n, v, con::sixteen_digits(v));
+            if ((known != expected || length != static_cast<int>(expected.size())) && ++mismatches <= 10)
+                ADD_FAILURE() << "format_floating " << f << " of " << c_text("%.17g", v) << ": " << known;
         }
     }
     std::printf("exact reference: %d values x 3 forms, %d mismatches\n", kReferenceValues, mismatches);
@@ -743,6 +749,47 @@ TEST(Format, AllocatesNothing) {
         during_print = g_allocations;
     });
     EXPECT_EQ(during_print, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A bare format (its first conversion without the "%") gives exactly what
+// the same format with the "%" gives: text, length, field and refusals.
+TEST(FormatArg, BareFormatIsTheFormatWithItsPercent) {
+    struct Row {
+        const char *body;
+        con::Arg arg;
+    };
+    con::Arg small{}, wide{}, floating{}, text{};
+    small.kind = con::Arg::Int;
+    small.i = -300;
+    wide.kind = con::Arg::Long;
+    wide.i = 1234567;
+    floating.kind = con::Arg::Double;
+    floating.d = 2.5;
+    text.kind = con::Arg::String;
+    text.s = "abc";
+    const Row rows[] = {
+        {"hd", small}, {"6hd x", small}, {"-08d|", small}, {"c", small}, {"ld", wide},
+        {"lu%%", wide}, {"s", text}, {"10.2s!", text}, {"lf", floating},
+        {"d %d", small},   // a second conversion: refused
+        {"hf", wide},      // a conversion of another type: refused
+        {"l", text},       // incomplete: refused
+        {"5", small},      {"", small}, {"*d", small},
+    };
+    for (const Row &r : rows) {
+        const std::string with_percent = std::string("%") + r.body;
+        char bare[64], full[64];
+        con::Field bare_field{}, full_field{};
+        const int n = con::format_arg(bare, sizeof bare, r.body, r.arg, &bare_field, con::Opening::Bare);
+        const int m = con::format_arg(full, sizeof full, with_percent.c_str(), r.arg, &full_field);
+        EXPECT_EQ(n, m) << r.body;
+        EXPECT_STREQ(bare, full) << r.body;
+        EXPECT_EQ(bare_field.begin, full_field.begin) << r.body;
+        EXPECT_EQ(bare_field.length, full_field.length) << r.body;
+    }
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "process_run.h"
 #include "stdio_capture.h"
 
 namespace {
@@ -79,6 +82,34 @@ TEST(Output, FailedStandardOutputIsReported) {
     EXPECT_TRUE(failed);
     EXPECT_EQ(error, ENOSPC);  // the reason, for the caller's message
     EXPECT_TRUE(con::output_failed());  // it stays failed
+}
+
+// A full device, then a reader that went away: the error reported is the
+// first one, which is the one that lost output.  In a child process, so that
+// this file's other tests keep a working standard output.
+TEST(Output, KeepsTheFirstFailure) {
+    testio::Outcome o = testio::run_forked([] {
+        int full = open("/dev/full", O_WRONLY);
+        int ends[2];
+        if (full < 0 || pipe(ends) != 0) std::_Exit(77);
+        dup2(full, 1);
+        close(full);
+        con::write_out("x", 1);
+        bool full_flushed = con::flush_output();
+        close(ends[0]);
+        signal(SIGPIPE, SIG_IGN);
+        dup2(ends[1], 1);
+        close(ends[1]);
+        std::clearerr(stdout);
+        con::write_out("y", 1);
+        bool closed_flushed = con::flush_output();
+        int error = con::output_error();
+        const char *name = error == ENOSPC ? "ENOSPC" : error == EPIPE ? "EPIPE" : "other";
+        std::fprintf(stderr, "%d %d %s", full_flushed, closed_flushed, name);
+        std::_Exit(0);
+    });
+    if (o.status == 77) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(o.err, "0 0 ENOSPC");  // both flushes failed; the first reason stays
 }
 
 }  // namespace

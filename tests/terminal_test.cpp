@@ -82,9 +82,15 @@ std::string file_text(const std::string &path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(Terminal, DialogueShowsYellowOnGreen) {
+// The whole screen once the program has answered both prompts with `key`
+// and ended, and its exit status; "" when tmux is not installed.
+struct Ended {
+    std::string screen, status;
+};
+
+Ended run_answering_with(const char *key) {
     std::string tmux = on_path("tmux");
-    if (tmux.empty()) GTEST_SKIP() << "tmux is not installed";
+    if (tmux.empty()) return {};
     Tmux t(tmux);
     // A shell in the pane runs the program, writes its exit status to a file
     // and then sleeps, so the pane outlives the program with its screen as the
@@ -92,7 +98,7 @@ TEST(Terminal, DialogueShowsYellowOnGreen) {
     // dead pane comes into it: both vary with the machine tmux runs on.
     std::string status_file = t.socket() + ".status";
     const char *pane = "\"$0\"; echo $? >\"$1.part\"; mv \"$1.part\" \"$1\"; exec sleep 600";
-    ASSERT_EQ(t.run({"new-session", "-d", "-x", "80", "-y", "25", "-e", "TERM=xterm-256color", "-e",
+    EXPECT_EQ(t.run({"new-session", "-d", "-x", "80", "-y", "25", "-e", "TERM=xterm-256color", "-e",
                      "NO_COLOR=", "/bin/sh", "-c", pane, VANTREL_PATH, status_file})
                   .status,
               0);
@@ -100,37 +106,61 @@ TEST(Terminal, DialogueShowsYellowOnGreen) {
         std::string path;
         ~RemoveFile() { unlink(path.c_str()); }
     } remove_status{status_file};
-    ASSERT_TRUE(t.wait_for([](const Tmux &x) { return shows(x, "Workpiece diameter [2] ?"); }))
-        << t.screen();
-    t.run({"send-keys", "Enter"});
-    ASSERT_TRUE(t.wait_for([](const Tmux &x) { return shows(x, "Initial offset [0.1] ?"); }))
-        << t.screen();
-    t.run({"send-keys", "Enter"});
+    // Each key goes once its prompt shows.  After an end of input the second
+    // read may not wait at all: the second key then reaches the sleeping
+    // shell, which ignores it.
+    for (const char *prompt : {"Workpiece diameter [2] ?", "Initial offset [0.1] ?"}) {
+        if (!t.wait_for([&](const Tmux &x) { return shows(x, prompt); })) {
+            ADD_FAILURE() << "no prompt \"" << prompt << "\":\n" << t.screen();
+            return {};
+        }
+        t.run({"send-keys", key});
+    }
     // The status file appears once the program has ended; its last line may
     // still be on its way through tmux, so wait for that too.
-    ASSERT_TRUE(t.wait_for([&](const Tmux &x) {
-        return !file_text(status_file).empty() &&
-               shows(x, "error= 6: 0.00000000, 0.00000000, 0.00000000");
-    })) << t.screen();
-    EXPECT_EQ(file_text(status_file), "0\n");
-
+    if (!t.wait_for([&](const Tmux &x) {
+            return !file_text(status_file).empty() &&
+                   shows(x, "error= 6: 0.00000000, 0.00000000, 0.00000000");
+        })) {
+        ADD_FAILURE() << "no end of the report:\n" << t.screen();
+        return {};
+    }
     std::string screen = t.screen();
     screen.erase(screen.find_last_not_of('\n') + 1);
+    return {screen, file_text(status_file)};
+}
 
-    // The answers' Enter ends each prompt line; the one colour change, at the
-    // top left, shows that every written cell is bright yellow on green.
-    EXPECT_EQ(screen,
-              "\x1b[93m\x1b[42mVANTREL MANEUVER\n"
-              "\n"
-              "Workpiece diameter [2] ?\n"
-              "Initial offset [0.1] ?\n"
-              "\n"
-              "iteration: del1,del2,error= 1: 0.10000000, 0.00501256, 0.10012555\n"
-              "iteration: del1,del2,error= 2: 0.00501256, 0.00001256, 0.00501258\n"
-              "iteration: del1,del2,error= 3: 0.00001256, 0.00000000, 0.00001256\n"
-              "iteration: del1,del2,error= 4: 0.00000000, 0.00000000, 0.00000000\n"
-              "iteration: del1,del2,error= 5: 0.00000000, 0.00000000, 0.00000000\n"
-              "iteration: del1,del2,error= 6: 0.00000000, 0.00000000, 0.00000000");
+// Whichever way the operator leaves a prompt, each prompt keeps a line of its
+// own; the one colour change, at the top left, shows that every written cell
+// is bright yellow on green.
+const char *const answered_screen =
+    "\x1b[93m\x1b[42mVANTREL MANEUVER\n"
+    "\n"
+    "Workpiece diameter [2] ?\n"
+    "Initial offset [0.1] ?\n"
+    "\n"
+    "iteration: del1,del2,error= 1: 0.10000000, 0.00501256, 0.10012555\n"
+    "iteration: del1,del2,error= 2: 0.00501256, 0.00001256, 0.00501258\n"
+    "iteration: del1,del2,error= 3: 0.00001256, 0.00000000, 0.00001256\n"
+    "iteration: del1,del2,error= 4: 0.00000000, 0.00000000, 0.00000000\n"
+    "iteration: del1,del2,error= 5: 0.00000000, 0.00000000, 0.00000000\n"
+    "iteration: del1,del2,error= 6: 0.00000000, 0.00000000, 0.00000000";
+
+// The terminal's echo of Enter ends each prompt line.
+TEST(Terminal, DialogueShowsYellowOnGreen) {
+    if (on_path("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    Ended e = run_answering_with("Enter");
+    EXPECT_EQ(e.status, "0\n");
+    EXPECT_EQ(e.screen, answered_screen);
+}
+
+// Ctrl-D echoes nothing: the program ends the prompt line itself, so the
+// screen is the same as after Enter.
+TEST(Terminal, EndOfInputKeepsOnePromptALine) {
+    if (on_path("tmux").empty()) GTEST_SKIP() << "tmux is not installed";
+    Ended e = run_answering_with("C-d");
+    EXPECT_EQ(e.status, "0\n");
+    EXPECT_EQ(e.screen, answered_screen);
 }
 
 }  // namespace

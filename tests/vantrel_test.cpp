@@ -141,4 +141,16 @@ TEST(Vantrel, OnATerminalTheDialogueFollowsTheScreenSetUp) {
     }
 }
 
+// The newline that ends a prompt at end of input stands in for a terminal's
+// missing echo: with standard input a pipe, a terminal on standard output
+// gets the bytes the program printed and nothing more.
+TEST(Vantrel, EndOfInputFromAPipeAddsNothingOnATerminal) {
+    testio::Pty pty;
+    testio::Run how;
+    how.env = {"TERM=dumb"};
+    how.stdout_fd = pty.slave();
+    EXPECT_EQ(testio::run_program(VANTREL_PATH, "", how).status, 0);
+    EXPECT_EQ(pty.drain(), dialogue + default_lines);
+}
+
 }  // namespace

@@ -172,23 +172,29 @@ TEST(VinInteger, AnswersAndDefaults) {
 }
 
 // Defaults the caller should not give still get a defined value: the whole
-// default saturates at the ends of the 64-bit range and NaN counts as 0.
+// default saturates at the ends of the 64-bit range and NaN counts as 0.  The
+// prompt shows the value stored.
 TEST(VinInteger, DefaultsBeyondTheWholeRange) {
     struct Row {
         const char *spec;
         double dflt;
+        std::string shown;
         std::string stored;
     } rows[] = {
-        {"lu", 1e300, bytes_of<uint32_t>(0xFFFFFFFFu)},  // INT64_MAX's low bits
-        {"lu", -1e300, bytes_of<uint32_t>(0)},           // INT64_MIN's low bits
-        {"ld", std::nan(""), bytes_of<int32_t>(0)},
-        {"d", std::numeric_limits<double>::infinity(), bytes_of<int16_t>(-1)},
-        {"c", -std::numeric_limits<double>::infinity(), bytes_of<int8_t>(0)},
-        {"ld", -0x1p63, bytes_of<int32_t>(0)},           // the lowest exact value
+        {"lu", 1e300, "N [4,294,967,295] ? ", bytes_of<uint32_t>(0xFFFFFFFFu)},  // INT64_MAX's low bits
+        {"lu", -1e300, "N [0] ? ", bytes_of<uint32_t>(0)},                        // INT64_MIN's low bits
+        {"ld", std::nan(""), "N [0] ? ", bytes_of<int32_t>(0)},
+        {"d", std::numeric_limits<double>::infinity(), "N [-1] ? ", bytes_of<int16_t>(-1)},
+        {"c", -std::numeric_limits<double>::infinity(), "N [] ? ", bytes_of<int8_t>(0)},  // a zero character ends the text
+        {"ld", -0x1p63, "N [0] ? ", bytes_of<int32_t>(0)},  // the lowest exact value
+        // 2^63 is the first value past INT64_MAX: it saturates too, where a
+        // plain conversion (undefined; INT64_MIN on x86) would give 0.
+        {"d", 0x1p63, "N [-1] ? ", bytes_of<int16_t>(-1)},
+        {"ld", 0x1p63, "N [-1] ? ", bytes_of<int32_t>(-1)},
     };
     for (const Row &r : rows) {
         Guarded g;
-        ask("\n", "N", g.target(), r.spec, r.dflt);
+        EXPECT_EQ(ask("\n", "N", g.target(), r.spec, r.dflt), r.shown) << r.spec << " " << r.dflt;
         EXPECT_EQ(g.head(r.stored.size()), r.stored) << r.spec << " " << r.dflt;
         EXPECT_TRUE(g.untouched_from(r.stored.size()));
     }

@@ -187,6 +187,7 @@ TEST(Vpr, LongTexts) {
     const std::string forty(40, 'y');
     EXPECT_EQ(printed("", text(forty.c_str()), "s"), forty);
     EXPECT_EQ(printed("", of(int16_t{-300}), "%600hd"), std::string(596, ' ') + "-300");
+    EXPECT_EQ(printed("", of(uint16_t{65535}), "%440hu"), std::string(435, ' ') + "65535");
     EXPECT_EQ(printed("n", of(int16_t{-300}), "%600d"), "vpr ERROR\n");
 }
 

@@ -1,22 +1,23 @@
 #include "app/centring.h"
 
 #include <cfenv>
+#include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "console/format.h"
 #include "console/fpstop.h"
+#include "console/rounded_math.h"
+#include "console/soft_extended.h"
 
 namespace {
 
-// Without a 64-bit significand, double would have to stand in for long
-// double: the default run prints the same, other answers could differ in the
-// last printed decimal where a value lies within a few units in the last
-// place of a rounding boundary.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the iteration carries its intermediates with a 64-bit significand");
-
+// The extended format where the hardware has it, the same format in
+// software elsewhere: either way every target computes the same bits.
+#if LDBL_MANT_DIG == 64
 using wide = long double;
+#else
+using wide = con::SoftWide;
+#endif
 
 // Both factors come from the 13-decimal value 3.1415926535898, not from pi:
 // the report values are those this pair gives.
@@ -58,16 +59,39 @@ void raise_infinity_over_zero(double dividend, double divisor) {
 }
 
 // The ratio del1 / radius, clamped to [-1, 1] for the arcsine.
+template <class Wide>
 double asin_argument(double del1, double radius) {
     return guarded(
         [](double d, double r) {
             raise_infinity_over_zero(d, r);
-            wide ratio = wide{d} / r;
-            wide magnitude = ratio < 0 ? -ratio : ratio;
+            Wide ratio = Wide{d} / r;
+            Wide magnitude = ratio < 0 ? -ratio : ratio;
             if (magnitude < 1) return static_cast<double>(ratio);
             return ratio > 0 ? 1.0 : -1.0;
         },
         del1, radius);
+}
+
+template <class Wide>
+Iteration step(double del1, double radius) {
+    double arcsine = after_library_call(con::rounded_asin(asin_argument<Wide>(del1, radius)));
+    double angle = guarded([](double a) { return static_cast<double>(Wide{a} * DEG_PER_RAD); },
+                           arcsine);
+    double cosine_argument =
+        guarded([](double a) { return static_cast<double>(Wide{a} * RAD_PER_DEG); }, angle);
+    double cosine = after_library_call(con::rounded_cos(cosine_argument));
+    double del2 = guarded(
+        [](double c, double r) { return static_cast<double>((Wide{1.0} - c) * r); }, cosine,
+        radius);
+    // The sum overflows (a stop) when rounded to double, not in long double.
+    // An infinite del1 makes it infinite without a stop, as squaring an
+    // infinity is exact: that line shows "inf", and as the clamp has already
+    // made del2 finite, the next iteration carries on from a finite offset.
+    double sum_of_squares = guarded(
+        [](double a, double b) { return static_cast<double>(Wide{a} * a + Wide{b} * b); }, del1,
+        del2);
+    double error = after_library_call(std::sqrt(sum_of_squares));
+    return {del1, del2, error};
 }
 
 }  // namespace
@@ -76,25 +100,10 @@ double centring_radius(double diameter) {
     return guarded([](double d) { return static_cast<double>(wide{d} * 0.5); }, diameter);
 }
 
-Iteration centring_step(double del1, double radius) {
-    double arcsine = after_library_call(std::asin(asin_argument(del1, radius)));
-    double angle = guarded([](double a) { return static_cast<double>(wide{a} * DEG_PER_RAD); },
-                           arcsine);
-    double cosine_argument =
-        guarded([](double a) { return static_cast<double>(wide{a} * RAD_PER_DEG); }, angle);
-    double cosine = after_library_call(std::cos(cosine_argument));
-    double del2 = guarded(
-        [](double c, double r) { return static_cast<double>((wide{1.0} - c) * r); }, cosine,
-        radius);
-    // The sum overflows (a stop) when rounded to double, not in long double.
-    // An infinite del1 makes it infinite without a stop, as squaring an
-    // infinity is exact: that line shows "inf", and as the clamp has already
-    // made del2 finite, the next iteration carries on from a finite offset.
-    double sum_of_squares = guarded(
-        [](double a, double b) { return static_cast<double>(wide{a} * a + wide{b} * b); }, del1,
-        del2);
-    double error = after_library_call(std::sqrt(sum_of_squares));
-    return {del1, del2, error};
+Iteration centring_step(double del1, double radius) { return step<wide>(del1, radius); }
+
+Iteration centring_step_in_software(double del1, double radius) {
+    return step<con::SoftWide>(del1, radius);
 }
 
 void print_iteration(std::int16_t number, const Iteration &it) {

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <limits>
 
+#include "console/decimal_text.h"
+#include "console/float_bits.h"
 #include "console/number_text.h"
 #include "console/output.h"
 
@@ -28,84 +30,65 @@ namespace {
 // be cheap, large enough that a usual line goes out in one write.
 constexpr std::size_t kOutChunk = 256;
 
+// One loop serves both kinds of sink: text goes into a window of bytes;
+// when the window is full, standard output's chunk is written out and used
+// again, while a buffer keeps only counting, so that the caller learns the
+// whole length.
 class Sink {
 public:
     // Into buf: at most cap - 1 bytes of text, then the terminator.
-    Sink(char *buf, std::size_t cap) : buf_(buf), limit_(cap ? cap - 1 : 0), to_out_(false) {}
+    Sink(char *buf, std::size_t cap) : buf_(buf), window_(cap ? cap - 1 : 0), drains_(false) {}
     // To standard output, through `chunk`.
-    explicit Sink(char (&chunk)[kOutChunk]) : buf_(chunk), limit_(kOutChunk), to_out_(true) {}
+    explicit Sink(char (&chunk)[kOutChunk]) : buf_(chunk), window_(kOutChunk), drains_(true) {}
 
     void put(const char *s, std::size_t n) {
-        if (to_out_) {
-            while (n > 0) {
-                std::size_t k = room(n);
-                std::memcpy(buf_ + used_, s, k);
-                advance(k);
-                s += k;
-                n -= k;
-            }
-        } else {
-            if (total_ < limit_) {
-                std::size_t k = n < limit_ - total_ ? n : limit_ - total_;
-                std::memcpy(buf_ + total_, s, k);
-            }
-            total_ += n;
-        }
+        copy(n, [s](char *to, std::size_t from, std::size_t k) { std::memcpy(to, s + from, k); });
     }
     void put(char c) {
-        if (!to_out_) {
-            // The common single character into a buffer, without a call.
-            if (total_ < limit_) buf_[total_] = c;
+        // The common single character, without a call.
+        if (used_ < window_) {
+            buf_[used_++] = c;
             ++total_;
             return;
         }
         put(&c, 1);
     }
     void fill(char c, std::size_t n) {
-        if (to_out_) {
-            while (n > 0) {
-                std::size_t k = room(n);
-                std::memset(buf_ + used_, c, k);
-                advance(k);
-                n -= k;
-            }
-        } else {
-            if (total_ < limit_) {
-                std::size_t k = n < limit_ - total_ ? n : limit_ - total_;
-                std::memset(buf_ + total_, c, k);
-            }
-            total_ += n;
-        }
+        copy(n, [c](char *to, std::size_t, std::size_t k) { std::memset(to, c, k); });
     }
     // Sends what is left in the chunk (standard output only).
     void flush() {
-        if (used_ > 0 && !write_out(buf_, used_)) failed_ = true;
-        used_ = 0;
+        if (drains_ && used_ > 0 && !write_out(buf_, used_)) failed_ = true;
+        if (drains_) used_ = 0;
     }
     std::size_t length() const { return total_; }
     bool failed() const { return failed_; }
 
 private:
-    std::size_t room(std::size_t n) const {
-        std::size_t free = kOutChunk - used_;
-        return n < free ? n : free;
-    }
-    void advance(std::size_t k) {
-        used_ += k;
-        total_ += k;
-        if (used_ == kOutChunk) {
-            if (!write_out(buf_, used_)) failed_ = true;
-            used_ = 0;
+    // Writes n bytes, write(to, from, k) storing bytes [from, from + k) of them.
+    template <class Write>
+    void copy(std::size_t n, Write write) {
+        total_ += n;
+        for (std::size_t done = 0; done < n;) {
+            if (used_ == window_) {
+                if (!drains_) return;
+                flush();
+            }
+            std::size_t k = n - done < window_ - used_ ? n - done : window_ - used_;
+            write(buf_ + used_, done, k);
+            used_ += k;
+            done += k;
         }
     }
 
     char *buf_;
-    std::size_t limit_;
-    bool to_out_;
+    std::size_t window_;
+    bool drains_;
     std::size_t total_ = 0;
-    std::size_t used_ = 0;  // bytes waiting in the chunk (standard output only)
+    std::size_t used_ = 0;  // bytes in the window
     bool failed_ = false;
 };
+
 
 // ---------------------------------------------------------------------------
 // What each conversion takes.
@@ -170,12 +153,10 @@ unsigned char size_bit(char c) {
     }
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // Reads a decimal count; false if it does not fit an int.
 bool parse_count(const char *&p, int &out) {
     long long v = 0;
-    for (; is_digit(*p); ++p) {
+    for (; is_decimal_digit(*p); ++p) {
         v = v * 10 + (*p - '0');
         if (v > INT_MAX) return false;
     }
@@ -352,7 +333,7 @@ void put_string(Sink &out, const Spec &spec, const char *s) {
 // ---------------------------------------------------------------------------
 // Floating values.
 
-constexpr int kDigitCount = 16;
+constexpr int kDigitCount = significant_digits;
 
 // Writes the digits at indices [from, from + count) of `d`; indices outside
 // the 16 stored digits are zeros.
@@ -498,10 +479,15 @@ void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
     }
 }
 
+bool finite(double v) { return is_finite(v); }
+bool finite(long double v) { return std::isfinite(v); }
+bool nan(double v) { return is_nan(v); }
+bool nan(long double v) { return std::isnan(v); }
+
 template <class T>
 void put_floating(Sink &out, const Spec &spec, T v) {
-    if (!std::isfinite(v)) {
-        put_non_finite(out, spec, std::signbit(v), std::isnan(v));
+    if (!finite(v)) {
+        put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
     }
     Digits d = sixteen_digits(v);  // built in place: no copy of the digits
@@ -552,9 +538,21 @@ void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
 constexpr int kUnsupported = -1;
 
 // Formats fmt into out; records the (last) conversion's output in field.
-int run(Sink &out, const char *fmt, ArgSource &args, Field *field) {
+int run(Sink &out, const char *fmt, ArgSource &args, Field *field, Opening start = Opening::Percent) {
     const char *p = fmt;
+    bool opened = start == Opening::Bare;
     while (*p) {
+        if (opened) {
+            opened = false;
+            Spec spec;
+            if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return kUnsupported;
+            assert(spec.width >= 0);
+            assert(spec.precision >= kNoPrecision);
+            std::size_t begin = out.length();
+            put_conversion(out, spec, args);
+            if (field) *field = {begin, out.length() - begin};
+            continue;
+        }
         const char *pct = std::strchr(p, '%');
         if (!pct) {
             out.put(p, std::strlen(p));
@@ -567,14 +565,9 @@ int run(Sink &out, const char *fmt, ArgSource &args, Field *field) {
             ++p;
             continue;
         }
-        Spec spec;
-        if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return kUnsupported;
-        assert(spec.width >= 0);
-        assert(spec.precision >= kNoPrecision);
-        std::size_t begin = out.length();
-        put_conversion(out, spec, args);
-        if (field) *field = {begin, out.length() - begin};
+        opened = true;
     }
+    if (opened) return kUnsupported;  // a "%" that ends the format
     if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
     return static_cast<int>(out.length());
 }
@@ -589,9 +582,10 @@ int finish(char *buf, std::size_t cap, std::size_t length, int n) {
     return n;
 }
 
-int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args, Field *field) {
+int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args, Field *field,
+                Opening start = Opening::Percent) {
     Sink out(buf, cap);
-    int n = run(out, fmt, args, field);
+    int n = run(out, fmt, args, field, start);
     return finish(buf, cap, out.length(), n);
 }
 
@@ -612,11 +606,11 @@ bool fits(const Spec &spec, Arg::Kind kind) {
 }
 
 // True when fmt has at most one conversion, it reads no "*", and it fits arg.
-bool takes_only(const char *fmt, const Arg &arg) {
+bool takes_only(const char *fmt, const Arg &arg, Opening start) {
     int conversions = 0;
-    for (const char *p = std::strchr(fmt, '%'); p; p = std::strchr(p, '%')) {
-        ++p;
-        if (*p == '%') {
+    const char *p = start == Opening::Bare ? fmt : std::strchr(fmt, '%');
+    for (bool opened = start == Opening::Bare; p; p = std::strchr(p, '%'), opened = false) {
+        if (!opened && *++p == '%') {
             ++p;
             continue;
         }
@@ -667,14 +661,27 @@ int print(const char *fmt, ...) {
     return n;
 }
 
-int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field) {
+
+int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field,
+               Opening opening) {
     if (field) *field = {0, 0};
-    if (!takes_only(fmt, arg)) return finish(buf, cap, 0, kUnsupported);
+    if (!takes_only(fmt, arg, opening)) return finish(buf, cap, 0, kUnsupported);
     ArgSource args(arg);
-    return format_into(buf, cap, fmt, args, field);
+    return format_into(buf, cap, fmt, args, field, opening);
 }
 
-int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits digits) {
+int print_arg(const char *fmt, const Arg &arg, Opening opening) {
+    if (!takes_only(fmt, arg, opening)) return kUnsupported;
+    char chunk[kOutChunk];
+    Sink out(chunk);
+    ArgSource args(arg);
+    int n = run(out, fmt, args, nullptr, opening);
+    out.flush();
+    return out.failed() ? -1 : n;
+}
+
+int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
+                    Digits digits) {
     Spec spec;
     spec.precision = precision < 0 ? kNoPrecision : precision;
     spec.conv = conv;
@@ -682,8 +689,10 @@ int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits d
     assert(static_cast<unsigned char>(conv) < kCharCount &&
            kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
     Sink out(buf, cap);
-    // sixteen_digits() starts every nonzero value with a nonzero digit.
-    put_finite(out, spec, digits, digits.d[0] == '0');
+    if (is_finite(value))
+        put_finite(out, spec, digits, value == 0);
+    else
+        put_non_finite(out, spec, std::signbit(value), is_nan(value));
     int n = out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length());
     return finish(buf, cap, out.length(), n);
 }

@@ -70,15 +70,22 @@ struct Field {
     std::size_t begin, length;
 };
 
+// How a format starts: with text, in which a "%" opens the conversion, or
+// with the conversion itself, its "%" left out, as a bare conversion spec is
+// written: "hd x" formats as "%hd x" would.
+enum class Opening : bool { Percent, Bare };
+
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg,
-               Field *field = nullptr);
+               Field *field = nullptr, Opening opening = Opening::Percent);
+// The same to standard output, in pieces, so the text has no length limit.
+int print_arg(const char *fmt, const Arg &arg, Opening opening = Opening::Percent);
 
 // The text of the single conversion "%.<precision><conv>" (conv one of
-// "eEfFgG", no flags, no width) of a finite value whose 16 digits are already
-// known, as sixteen_digits() gives them: the same bytes, result and buffer
-// contract as format() of that conversion, without parsing a format or
-// generating the digits again.  A value is zero exactly when its first digit
-// is '0'.
-int format_digits(char *buf, std::size_t cap, char conv, int precision, Digits digits);
+// "eEfFgG", no flags, no width) of value, whose 16 digits (for a finite
+// value) are already known, as sixteen_digits() gives them: the same bytes,
+// result and buffer contract as format() of that conversion, without a
+// format to parse or digits to generate again.
+int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
+                    Digits digits);
 
 }  // namespace con

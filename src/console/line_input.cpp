@@ -1,10 +1,24 @@
 #include "console/line_input.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "console/binary_streams.h"
+#include "console/output.h"
 
 namespace con {
+namespace {
+
+// A terminal echoes the operator's Enter but nothing for an end of input
+// (Ctrl-D): the line the prompt stands on would stay open, and what is
+// printed next would follow on it.  The newline the terminal did not echo is
+// written in its place; a pipe or a file passes exactly the bytes it was given.
+void end_unechoed_line() {
+    if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) write_out("\n", 1);
+}
+
+}  // namespace
 
 long read_line(char *buf, std::size_t cap) {
     // Bytes past the room for the terminator are read and counted, not stored.
@@ -20,6 +34,7 @@ long read_line(char *buf, std::size_t cap) {
     }
     if (c == '\n' && after_cr) --n;  // its stored copy, if any, is overwritten below
     if (cap) buf[n < room ? n : room] = '\0';
+    if (c == EOF && std::feof(stdin)) end_unechoed_line();
     if (c == EOF && n == 0) return -1;
     return static_cast<long>(n);
 }

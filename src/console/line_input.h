@@ -15,6 +15,11 @@ namespace con {
 // Returns the line's full length (more than cap - 1 when it was cut), or -1
 // when input ended, or could not be read, before any character of a line
 // (buf then holds an empty text).
+//
+// When standard input and standard output are both terminals and a read ends
+// at end of input, a newline is written to standard output: the terminal
+// echoed none, so the line the operator was on is ended as Enter would have
+// ended it.  Other input and output are left exactly as they are.
 long read_line(char *buf, std::size_t cap);
 
 }  // namespace con

@@ -12,10 +12,13 @@
 
 namespace con {
 
+// The significant digits every printed floating value is rounded to first.
+inline constexpr int significant_digits = 16;
+
 // A finite value as 16 significant digits: value = 0.d[0]d[1]...d[15] x 10^point.
 // Zero has all digits '0' and point 1.
 struct Digits {
-    char d[16];
+    char d[significant_digits];
     int point;
     bool negative;  // the sign bit, so -0.0 is negative too
 };

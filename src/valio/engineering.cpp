@@ -5,7 +5,10 @@
 #include <limits>
 #include <type_traits>
 
+#include "console/decimal_text.h"
 #include "console/format.h"
+#include "console/number_text.h"
+#include "valio/prec.h"
 #include "valio/valio.h"
 
 namespace valio {
@@ -23,17 +26,13 @@ static_assert(std::numeric_limits<float>::is_iec559 &&
 constexpr std::size_t number_text_max = 1 + 3 + 1 + 10 + 2 + 4;
 static_assert(number_text_max + 1 <= text_capacity);
 
-// The longest number format: "%." "10" "lf E%-d".
-constexpr std::size_t number_format_max = 2 + 2 + 7;
-static_assert(number_format_max + 1 <= format_capacity);
-
 // Beyond this, 10^-e is no longer a double: pow(10.0, 309) overflows.
 constexpr int double_scale_max = std::numeric_limits<double>::max_exponent10;
 
-enum class Kind { finite, zero, infinite, nan };
+enum class Class { finite, zero, infinite, nan };
 
 struct Value {
-    Kind kind;
+    Class kind;
     bool negative;  // the sign bit
 };
 
@@ -46,9 +45,9 @@ Value classify_bits(Bits bits, int exponent_bits, int fraction_bits) {
     const Bits exponent = (bits >> fraction_bits) & ((Bits{1} << exponent_bits) - 1);
     const bool negative = (bits >> (exponent_bits + fraction_bits)) != 0;
     const Bits all_ones = (Bits{1} << exponent_bits) - 1;
-    if (exponent == all_ones) return {fraction ? Kind::nan : Kind::infinite, negative};
-    if (exponent == 0 && fraction == 0) return {Kind::zero, negative};
-    return {Kind::finite, negative};
+    if (exponent == all_ones) return {fraction ? Class::nan : Class::infinite, negative};
+    if (exponent == 0 && fraction == 0) return {Class::zero, negative};
+    return {Class::finite, negative};
 }
 
 Value classify(const void *value, std::int8_t code) {
@@ -108,44 +107,46 @@ Placed<M> place(M a) {
     return {m, e};
 }
 
-// Writes "%." n rest into fmt, rest being "f E%-d" or "lf E%-d".
-void build_format(char *fmt, int n, const char *rest) {
-    std::size_t at = 0;
-    fmt[at++] = '%';
-    fmt[at++] = '.';
-    if (n >= 10) fmt[at++] = static_cast<char>('0' + n / 10);
-    fmt[at++] = static_cast<char>('0' + n % 10);
-    std::size_t rest_length = std::strlen(rest);
-    std::memcpy(fmt + at, rest, rest_length + 1);
-}
-
-// Formats the engineering text of m and e into text; returns its length.
+// Writes the engineering text of m and e into text, cut to text_cap - 1
+// bytes; returns its length.  The decimals of m are prec's count under "f"
+// (a float) or "lf", and m's digits are generated once for both the count
+// and the text.
 template <class M>
-std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap,
-                         char *fmt) {
-    M held = m;  // prec reads it back at M's width
+std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
     constexpr bool single = std::is_same_v<M, float>;
-    int n = prec(&held, single ? "f" : "lf");
-    build_format(fmt, n, single ? "f E%-d" : "lf E%-d");
-    int length = con::format(text, text_cap, fmt, static_cast<double>(m),
-                             static_cast<int>(e));
-    return length > 0 ? static_cast<std::size_t>(length) : 0;
+    const double x = m;
+    std::uint64_t units;
+    const con::Digits digits = con::sixteen_digits(x, units);
+    const int n = prec_of_digits(x, digits, units, 'f', single);
+    // Room for any count's text, beyond the longest one that occurs.
+    char number[2 * number_text_max];
+    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits);
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof number - 6) length = 0;
+    auto end = static_cast<std::size_t>(length);
+    number[end++] = ' ';
+    number[end++] = 'E';
+    if (e < 0) number[end++] = '-';
+    end = static_cast<std::size_t>(
+        con::write_decimal(number + end, static_cast<std::uint64_t>(e < 0 ? -e : e)) - number);
+    const std::size_t kept = end < text_cap ? end : text_cap - 1;
+    std::memcpy(text, number, kept);
+    return kept;
 }
 
 template <class M>
 std::size_t print_finite(const void *value, bool negative, char *text,
-                         std::size_t text_cap, char *fmt) {
+                         std::size_t text_cap) {
     M x;
     std::memcpy(&x, value, sizeof x);
     const M a = negative ? -x : x;
     Placed<M> placed = place(a);
     const M m = negative ? -placed.m : placed.m;
-    return print_number(m, placed.e, text, text_cap, fmt);
+    return print_number(m, placed.e, text, text_cap);
 }
 
 // The text of a value the steps cannot place.
 const char *fixed_text(Value v) {
-    if (v.kind == Kind::nan) return "nan";
+    if (v.kind == Class::nan) return "nan";
     return v.negative ? "-inf" : "inf";
 }
 
@@ -163,29 +164,30 @@ void append_suffix(char *text, std::size_t at, std::size_t text_cap,
 }  // namespace
 
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, char *fmt, std::size_t text_cap) {
+                        char *text, std::size_t text_cap) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
     const Value v = classify(value, code);
     std::size_t length = 0;
     switch (v.kind) {
-    case Kind::finite:
+    case Class::finite:
         length = code == VT_FLOAT
-                     ? print_finite<float>(value, v.negative, text, text_cap, fmt)
-                     : print_finite<double>(value, v.negative, text, text_cap, fmt);
+                     ? print_finite<float>(value, v.negative, text, text_cap)
+                     : print_finite<double>(value, v.negative, text, text_cap);
         break;
-    case Kind::zero:
+    case Class::zero:
         // Its sign factor is 0: the mantissa 0, with no decimals and no sign.
-        length = code == VT_FLOAT ? print_number(0.0f, 0, text, text_cap, fmt)
-                                  : print_number(0.0, 0, text, text_cap, fmt);
+        length = code == VT_FLOAT ? print_number(0.0f, 0, text, text_cap)
+                                  : print_number(0.0, 0, text, text_cap);
         break;
-    case Kind::infinite:
-    case Kind::nan:
-        length = static_cast<std::size_t>(con::format(text, text_cap, "%s", fixed_text(v)));
+    case Class::infinite:
+    case Class::nan: {
+        const char *fixed = fixed_text(v);
+        length = std::strlen(fixed);
+        if (length >= text_cap) length = text_cap - 1;
+        std::memcpy(text, fixed, length);
         break;
     }
-    // The formatter reports the length it would have needed; keep to what it
-    // wrote should the caller's buffer be smaller than it promised.
-    if (length >= text_cap) length = text_cap - 1;
+    }
     append_suffix(text, length, text_cap, suffix);
     return length;
 }

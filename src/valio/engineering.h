@@ -31,18 +31,15 @@
 
 namespace valio {
 
-inline constexpr std::size_t format_capacity = 20;  // 19 characters and the terminator
-inline constexpr std::size_t text_capacity = 40;    // 39 characters and the terminator
+inline constexpr std::size_t text_capacity = 40;  // 39 characters and the terminator
 
 // Rewrites text (of text_cap bytes, at least text_capacity) for the VT_FLOAT
-// or VT_DOUBLE value at `value`, building the number's format in fmt (of
-// format_capacity bytes).  Returns the length of the number's text, which
+// or VT_DOUBLE value at `value`.  Returns the length of the number's text, which
 // starts the text and ends before the suffix: the span the grouping stage may
 // touch.  The number always fits; a suffix that does not is cut at the
 // capacity, never written past it.  Any other code leaves text as it was and
 // returns 0.
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, char *fmt,
-                        std::size_t text_cap = text_capacity);
+                        char *text, std::size_t text_cap = text_capacity);
 
 }  // namespace valio

@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "console/decimal_text.h"
+
 namespace valio {
 namespace {
 
-// Exactly '0'..'9': the test must not depend on the locale.
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using con::is_decimal_digit;
 
 // Where the integer part of the number in s[0, n) ends: the offset of its last
 // ".", else of its first " E", else just past its last digit; -1 when it holds
@@ -17,7 +18,7 @@ std::ptrdiff_t integer_end(const char *s, std::ptrdiff_t n) {
     for (std::ptrdiff_t i = 0; i + 1 < n; ++i)
         if (s[i] == ' ' && s[i + 1] == 'E') return i;
     for (std::ptrdiff_t i = n; i-- > 0;)
-        if (is_digit(s[i])) return i + 1;
+        if (is_decimal_digit(s[i])) return i + 1;
     return -1;
 }
 
@@ -27,7 +28,7 @@ std::ptrdiff_t integer_end(const char *s, std::ptrdiff_t n) {
 std::size_t comma_count(const char *s, std::ptrdiff_t end) {
     std::size_t count = 0;
     for (std::ptrdiff_t at = end - 3; at > 0; at -= 3)
-        if (is_digit(s[at - 1])) ++count;
+        if (is_decimal_digit(s[at - 1])) ++count;
     return count;
 }
 
@@ -49,7 +50,7 @@ void group_digits(char *text, std::size_t cap, std::size_t begin,
     // to the right.
     std::size_t tail = total - begin + 1;  // bytes from s to the terminator, inclusive
     for (std::ptrdiff_t at = end - 3; at > 0; at -= 3) {
-        if (!is_digit(s[at - 1])) continue;
+        if (!is_decimal_digit(s[at - 1])) continue;
         std::size_t from = static_cast<std::size_t>(at);
         std::memmove(s + from + 1, s + from, tail - from);
         s[from] = ',';

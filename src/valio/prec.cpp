@@ -22,19 +22,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/float_bits.h"
+#include "console/nearest_binary.h"
+#include "console/nearest_rounding.h"
 #include "console/number_text.h"
-#include "console/scan.h"
-#include "valio/precision.h"
-#include "valio/spec_text.h"
+#include "valio/prec.h"
+#include "valio/spec.h"
 #include "valio/valio.h"
 
 namespace {
 
 constexpr double tolerance = 1e-9;  // absolute; a difference equal to it misses
 constexpr int max_count = 9;
-constexpr int no_count = 10;
-constexpr int digit_count = 16;
-static_assert(sizeof(con::Digits{}.d) == digit_count);
+constexpr int digit_count = con::significant_digits;
 
 // 10^k as an integer, k from 0 to 16.
 constexpr std::array<std::uint64_t, digit_count + 1> unit_table = [] {
@@ -149,34 +149,12 @@ Bounds deciding_bounds(int point, bool single) {
     return single ? float_bounds[i] : double_bounds[i];
 }
 
-// "-10000000000000000e-339": sign, up to 17 digits, "e", sign, 3 digits.
-constexpr std::size_t units_text_capacity = 1 + 17 + 1 + 1 + 3 + 1;
-
-// Writes the decimal digits of n to out; returns the end.
-char *write_decimal(char *out, std::uint64_t n) {
-    char reversed[20];
-    int k = 0;
-    do {
-        reversed[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (k > 0) *out++ = reversed[--k];
-    return out;
-}
-
-// The double nearest to r x 10^(point-16), negated for a negative value.
+// The double nearest to r x 10^(point-16), negated for a negative value:
+// what the standard text-to-double conversion reads back from the trial
+// text, without the text.
 double read_back(std::uint64_t r, int point, bool negative) {
     if (r == 0) return 0.0;
-    char text[units_text_capacity];
-    char *p = text;
-    if (negative) *p++ = '-';
-    p = write_decimal(p, r);
-    *p++ = 'e';
-    const int exponent = point - digit_count;
-    if (exponent < 0) *p++ = '-';
-    p = write_decimal(p, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
-    *p = '\0';
-    return con::parse_double(text, nullptr);
+    return con::nearest_double(r, point - digit_count, negative);
 }
 
 // True when the trial value read back lies within the tolerance; for a float
@@ -187,8 +165,14 @@ bool meets_tolerance(double value, double back, bool single) {
 }
 
 double load_value(const void *value, int8_t code) {
-    if (code == VT_FLOAT) return static_cast<double>(*static_cast<const float *>(value));
-    return *static_cast<const double *>(value);
+    if (code == VT_FLOAT) {
+        float f;
+        std::memcpy(&f, value, sizeof f);
+        return con::widened(f);
+    }
+    double d;
+    std::memcpy(&d, value, sizeof d);
+    return d;
 }
 
 }  // namespace
@@ -213,13 +197,20 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
     return no_count;
 }
 
-int prec(const void *value, const char *spec) {
-    const int8_t code = cf(spec);
-    const double x = load_value(value, code);
-    const char *letter = valio::first_floating_letter(spec);
+int valio::prec_of(const void *value, const Spec &spec) {
+    // A spec without a floating letter names no floating value to read.
+    if (spec.first_floating == nullptr) return no_count;
+    const double x = load_value(value, spec.code);
     // No finite text reads back within the tolerance of an infinity or a NaN.
-    if (letter == nullptr || !std::isfinite(x)) return no_count;
+    if (!con::is_finite(x)) return no_count;
     std::uint64_t units;
     const con::Digits digits = con::sixteen_digits(x, units);
-    return valio::prec_of_digits(x, digits, units, *letter, code == VT_FLOAT);
+    return valio::prec_of_digits(x, digits, units, *spec.first_floating, spec.code == VT_FLOAT);
+}
+
+int prec(const void *value, const char *spec) {
+    const con::NearestRounding nearest;
+    const valio::Spec read = valio::read_spec_reporting(spec);
+    if (value == nullptr) return valio::no_count;
+    return valio::prec_of(value, read);
 }

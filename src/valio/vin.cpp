@@ -10,11 +10,15 @@
 #include <cstring>
 #include <limits>
 
+#include "console/float_bits.h"
 #include "console/format.h"
 #include "console/line_input.h"
+#include "console/nearest_rounding.h"
 #include "console/output.h"
 #include "console/scan.h"
+#include "valio/spec.h"
 #include "valio/valio.h"
+#include "valio/vpr.h"
 
 namespace {
 
@@ -34,32 +38,31 @@ static_assert(1 + unit_max + (sizeof bare_suffix - 1) + 1 == suffix_cap);
 constexpr std::size_t answer_cap = 40;
 constexpr long answer_max = static_cast<long>(answer_cap) - 1;
 
-// The floating scan format: "%" or "%l", one letter of floating_letters.
+// The floating scan format: "%" or "%l" and one floating letter.
 constexpr std::size_t scan_format_cap = 10;
-constexpr char floating_letters[] = "eEfFgG";
 static_assert(2 + 1 + 1 <= scan_format_cap);
 
 // How a type's default is made and how its answer is scanned.
-enum class Kind { Integer, Single, Double, Text };
+enum class Reading { Integer, Single, Double, Text };
 
 struct TypeRow {
-    Kind kind;
+    Reading reading;
     std::size_t width;     // bytes written at the target
     const char *scan;      // the whole format; for Single and Double its prefix
 };
 
 // Indexed by type code.
 constexpr TypeRow type_rows[] = {
-    {Kind::Integer, 1, "%c"},   // VT_CHAR
-    {Kind::Text, 0, nullptr},   // VT_STRING
-    {Kind::Integer, 2, "%hd"},  // VT_SHORT
-    {Kind::Integer, 2, "%hu"},  // VT_USHORT
-    {Kind::Integer, 2, "%d"},   // VT_INT
-    {Kind::Integer, 2, "%u"},   // VT_UINT
-    {Kind::Integer, 4, "%ld"},  // VT_LONG
-    {Kind::Integer, 4, "%lu"},  // VT_ULONG
-    {Kind::Single, 4, "%"},     // VT_FLOAT
-    {Kind::Double, 8, "%l"},    // VT_DOUBLE
+    {Reading::Integer, 1, "%c"},   // VT_CHAR
+    {Reading::Text, 0, nullptr},   // VT_STRING
+    {Reading::Integer, 2, "%hd"},  // VT_SHORT
+    {Reading::Integer, 2, "%hu"},  // VT_USHORT
+    {Reading::Integer, 2, "%d"},   // VT_INT
+    {Reading::Integer, 2, "%u"},   // VT_UINT
+    {Reading::Integer, 4, "%ld"},  // VT_LONG
+    {Reading::Integer, 4, "%lu"},  // VT_ULONG
+    {Reading::Single, 4, "%"},     // VT_FLOAT
+    {Reading::Double, 8, "%l"},    // VT_DOUBLE
 };
 static_assert(sizeof type_rows / sizeof type_rows[0] == VT_DOUBLE + 1);
 
@@ -78,7 +81,7 @@ static_assert(sizeof(Value) == 8);
 // conversion would be undefined, so it saturates there, and NaN gives 0.
 // NaN is tested first: the ordered comparisons would raise "invalid" on it.
 int64_t whole_default(double dflt) {
-    if (std::isnan(dflt)) return 0;
+    if (con::is_nan(dflt)) return 0;
     if (dflt >= 0x1p63) return std::numeric_limits<int64_t>::max();
     if (dflt < -0x1p63) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(dflt);
@@ -89,17 +92,17 @@ int64_t whole_default(double dflt) {
 // unsigned type), the nearest single, or dflt itself.
 Value default_value(const TypeRow &row, double dflt) {
     Value v{};
-    switch (row.kind) {
-    case Kind::Integer: {
+    switch (row.reading) {
+    case Reading::Integer: {
         const auto bits = static_cast<uint64_t>(whole_default(dflt));
         if (row.width == 1) v.u8 = static_cast<uint8_t>(bits);
         else if (row.width == 2) v.u16 = static_cast<uint16_t>(bits);
         else v.u32 = static_cast<uint32_t>(bits);
         break;
     }
-    case Kind::Single: v.f = static_cast<float>(dflt); break;  // IEEE: beyond the range, ±inf
-    case Kind::Double: v.d = dflt; break;
-    case Kind::Text: break;
+    case Reading::Single: v.f = con::narrowed(dflt); break;
+    case Reading::Double: v.d = dflt; break;
+    case Reading::Text: break;
     }
     return v;
 }
@@ -133,20 +136,22 @@ void read_text(char *target) {
 
 // The scan format of a row; the floating types take the first floating letter
 // of spec, in buf.
-const char *scan_format(char (&buf)[scan_format_cap], const TypeRow &row, const char *spec) {
-    if (row.kind != Kind::Single && row.kind != Kind::Double) return row.scan;
-    const char *letter = std::strpbrk(spec, floating_letters);
-    assert(letter && "cf gives the floating codes only for a spec with such a letter");
-    con::format(buf, sizeof buf, "%s%c", row.scan, *letter);
+const char *scan_format(char (&buf)[scan_format_cap], const TypeRow &row, const valio::Spec &spec) {
+    if (row.reading != Reading::Single && row.reading != Reading::Double) return row.scan;
+    assert(spec.first_floating && "cf gives the floating codes only for a spec with such a letter");
+    const std::size_t n = std::strlen(row.scan);
+    std::memcpy(buf, row.scan, n);
+    buf[n] = *spec.first_floating;
+    buf[n + 1] = '\0';
     return buf;
 }
 
 // The nine types other than a text: show the default, read, scan into the
 // target, and store the default when the scan assigns nothing.
-void read_value(void *target, const TypeRow &row, const char *spec, double dflt,
+void read_value(void *target, const TypeRow &row, const valio::Spec &spec, double dflt,
                 const char *suffix) {
     const Value shown = default_value(row, dflt);
-    vpr("", &shown, spec);
+    valio::print_value("", &shown, spec);
     con::print("%s", suffix);
     char buf[scan_format_cap];
     const char *fmt = scan_format(buf, row, spec);
@@ -159,17 +164,22 @@ void read_value(void *target, const TypeRow &row, const char *spec, double dflt,
 
 extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
                     const char *unit) {
-    con::print("%s [", prompt);
-    char suffix[suffix_cap];
-    build_suffix(suffix, unit);
-    const int8_t code = cf(spec);
-    if (code < VT_CHAR || code > VT_DOUBLE) {
+    if (prompt == nullptr || target == nullptr || unit == nullptr) {
         con::put_line("VIN ERROR");
         return;
     }
-    const TypeRow &row = type_rows[code];
-    if (row.kind == Kind::Text)
+    const con::NearestRounding nearest;
+    con::print("%s [", prompt);
+    char suffix[suffix_cap];
+    build_suffix(suffix, unit);
+    const valio::Spec read = valio::read_spec_reporting(spec);
+    if (read.code < VT_CHAR || read.code > VT_DOUBLE) {
+        con::put_line("VIN ERROR");
+        return;
+    }
+    const TypeRow &row = type_rows[read.code];
+    if (row.reading == Reading::Text)
         read_text(static_cast<char *>(target));
     else
-        read_value(target, row, spec, dflt, suffix);
+        read_value(target, row, read, dflt, suffix);
 }

@@ -1,71 +1,54 @@
 // vpr: prints one value of any of the ten types in the form its conversion
-// spec selects.  The value is formatted into a text buffer, passed through the
-// engineering-notation and digit-grouping stages, then printed after its label.
-#include <cmath>
+// spec selects.  The spec is read once (spec.h); the value is formatted into
+// a text buffer, passed through the engineering-notation and digit-grouping
+// stages, then printed after its label.
+//
+// A floating value under a bare spec prints as the format "%.", prec's count,
+// "l" for a double, the conversion letter and the suffix would print it; that
+// format is never written out: its digits are generated once for both the
+// count and the text, and the suffix, which holds no "%", is its literal
+// text.  Every other spec is a format (a bare one lacking only its opening
+// "%") that the formatter reads once.
+#include <cfloat>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
+#include "console/float_bits.h"
 #include "console/format.h"
+#include "console/nearest_rounding.h"
 #include "console/number_text.h"
 #include "console/output.h"
 #include "valio/engineering.h"
 #include "valio/grouping.h"
-#include "valio/precision.h"
-#include "valio/spec_text.h"
+#include "valio/prec.h"
+#include "valio/spec.h"
 #include "valio/valio.h"
-#include "valio/vpr_text.h"
+#include "valio/vpr.h"
 
 namespace {
 
-using valio::format_capacity;
+using valio::Spec;
 
-// Writes the decimal digits of n (0 to 99) to out; returns the end.
-char *write_count(char *out, int n) {
-    if (n >= 10) *out++ = static_cast<char>('0' + n / 10);
-    *out++ = static_cast<char>('0' + n % 10);
-    return out;
-}
+// The format buffer callers keep to: 19 characters and the terminator.  A
+// format that would not fit it is refused rather than cut into another one.
+constexpr std::size_t format_capacity = 20;
 
-// The length of the rebuilt format up to its conversion letter: "%.", the
-// count and "l" for a double.
-std::size_t rebuilt_head_length(int count, int8_t code) {
-    return std::size_t{2} + (count >= 10 ? 2u : 1u) + (code == VT_DOUBLE ? 1u : 0u);
-}
+// The text buffer is larger than the 39 characters callers keep to, so that a
+// value of a floating spec without "%" always prints whole.  Its longest text:
+// "-", the 309 integer digits of DBL_MAX, ".", 10 decimals (prec's 10) and the
+// 13 characters of suffix that "%.10lf" leaves of the format's 19 (a count of
+// 9 or less trades a decimal for one more suffix character), then a comma for
+// every three integer digits after the first.
+constexpr std::size_t longest_fixed_double = 1 + (DBL_MAX_10_EXP + 1) + 1 + 10;
+constexpr std::size_t longest_rebuilt_suffix = format_capacity - 1 - 6;
+constexpr std::size_t most_commas = DBL_MAX_10_EXP / 3;
+constexpr std::size_t value_text_capacity = longest_fixed_double + longest_rebuilt_suffix + most_commas + 1;
+static_assert(DBL_MAX_10_EXP == 308, "64-bit IEEE double");
+static_assert(value_text_capacity == 437);
+static_assert(value_text_capacity >= valio::text_capacity);
 
-// The format of a floating spec without "%": "%.", the count prec finds, "l"
-// for a double, the conversion letter and what follows it.  What stands
-// before the letter (flags, width, precision, size) is dropped.  False when it
-// would not fit the format buffer.
-bool rebuild_floating(char (&fmt)[format_capacity], const void *value,
-                      const char *spec, int8_t code) {
-    // cf gives VT_FLOAT and VT_DOUBLE only to a spec holding a floating letter.
-    const char *letter = valio::conversion_letter(spec);
-    const std::size_t rest = std::strlen(letter);  // the letter and the suffix
-    const int count = prec(value, spec);
-    if (rebuilt_head_length(count, code) + rest >= format_capacity) return false;
-    char *p = fmt;
-    *p++ = '%';
-    *p++ = '.';
-    p = write_count(p, count);
-    if (code == VT_DOUBLE) *p++ = 'l';
-    std::memcpy(p, letter, rest + 1);
-    return true;
-}
-
-// Writes the format for `spec` into fmt: a spec holding "%" unchanged, an
-// integer, character or text spec after "%".  False when it would not fit:
-// a format is never cut into a conversion other than the one it spells.
-bool choose_format(char (&fmt)[format_capacity], const void *value,
-                   const char *spec, int8_t code) {
-    const bool full = valio::is_full_spec(spec);
-    if (!full && (code == VT_FLOAT || code == VT_DOUBLE))
-        return rebuild_floating(fmt, value, spec, code);
-    const std::size_t length = std::strlen(spec) + (full ? 0 : 1);
-    if (length >= format_capacity) return false;
-    char *p = fmt;
-    if (!full) *p++ = '%';
-    std::memcpy(p, spec, std::strlen(spec) + 1);
-    return true;
-}
+constexpr int refused = -1;  // vpr prints "vpr ERROR" instead
 
 template <class T>
 T load(const void *value) {
@@ -87,10 +70,55 @@ con::Arg value_arg(const void *value, int8_t code) {
     case VT_UINT:   arg.kind = con::Arg::Int;    arg.i = load<uint16_t>(value); break;
     case VT_LONG:   arg.kind = con::Arg::Long;   arg.i = load<int32_t>(value); break;
     case VT_ULONG:  arg.kind = con::Arg::Long;   arg.i = load<uint32_t>(value); break;
-    case VT_FLOAT:  arg.kind = con::Arg::Double; arg.d = static_cast<double>(load<float>(value)); break;
+    case VT_FLOAT:  arg.kind = con::Arg::Double; arg.d = con::widened(load<float>(value)); break;
     default:        arg.kind = con::Arg::Double; arg.d = load<double>(value); break;
     }
     return arg;
+}
+
+bool is_floating(int8_t code) { return code == VT_FLOAT || code == VT_DOUBLE; }
+
+// The length of the format a bare floating spec stands for: "%.", the count,
+// "l" for a double, the conversion letter and the suffix.
+std::size_t floating_format_length(int count, const Spec &spec) {
+    return std::size_t{2} + (count >= 10 ? 2u : 1u) + (spec.code == VT_DOUBLE ? 1u : 0u) + 1 + spec.suffix_length;
+}
+
+// The text of a floating value under a bare spec, and where its number lies.
+int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
+                       con::Field &number) {
+    const double x = value_arg(value, spec.code).d;
+    con::Digits digits{};
+    int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
+    if (con::is_finite(x)) {
+        std::uint64_t units;
+        digits = con::sixteen_digits(x, units);
+        count = valio::prec_of_digits(x, digits, units, *spec.letter, spec.code == VT_FLOAT);
+    }
+    if (floating_format_length(count, spec) >= format_capacity) return refused;
+    const int n = con::format_floating(text, cap, *spec.letter, count, x, digits);
+    if (n < 0) return refused;
+    const auto used = static_cast<std::size_t>(n);
+    number = {0, used};
+    if (spec.suffix_length > 0 && used < cap) {
+        const std::size_t room = cap - 1 - used;
+        const std::size_t k = spec.suffix_length < room ? spec.suffix_length : room;
+        std::memcpy(text + used, spec.suffix, k);
+        text[used + k] = '\0';
+    }
+    return n + static_cast<int>(spec.suffix_length);
+}
+
+// The text of every other spec: a full spec is the format, a bare one the
+// format without its opening "%".
+int formatted_text(char *text, std::size_t cap, const void *value, const Spec &spec,
+                   con::Field &number) {
+    const std::size_t format_length = spec.length + (spec.full ? 0 : 1);
+    if (format_length >= format_capacity) return refused;
+    // format_arg refuses a format that would take the value as another type.
+    const int n = con::format_arg(text, cap, spec.text, value_arg(value, spec.code), &number,
+                                  spec.full ? con::Opening::Percent : con::Opening::Bare);
+    return n < 0 ? refused : n;
 }
 
 // True when text holds "e" or "E", which calls for engineering notation.
@@ -102,34 +130,10 @@ bool holds_e(const char *text) {
     return false;
 }
 
-// A loop rather than strchr, whose set-up costs more than these short texts.
 bool holds_line_feed(const char *text) {
     for (; *text; ++text)
         if (*text == '\n') return true;
     return false;
-}
-
-// A floating spec without "%" in one pass: its conversion letter (the first
-// of "eEfFgG") and its end.  The letter is null for a spec holding "%", and
-// for one without a floating letter, which cf never gives a floating code.
-// With no "%" in the spec, its suffix is literal text that prints exactly as
-// the rebuilt format would print it.
-struct BareSpec {
-    const char *letter, *end;
-};
-
-BareSpec read_bare(const char *spec) {
-    BareSpec bare{nullptr, spec};
-    for (; *bare.end; ++bare.end) {
-        switch (*bare.end) {
-        case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
-            if (!bare.letter) bare.letter = bare.end;
-            break;
-        case '%': return {nullptr, bare.end};
-        default: break;
-        }
-    }
-    return bare;
 }
 
 void refuse() { con::put_line("vpr ERROR"); }
@@ -143,85 +147,42 @@ void print_label(const char *name) {
     print_text(" = ");
 }
 
-// A character, text or 16-bit value too long for the text buffer passes
-// through no stage, so it is printed straight from the (checked) format.  The
-// whole spec is in that format, so a line feed of the spec is in the text.
-void print_long_text(const char *name, const char *fmt, const con::Arg &arg) {
-    print_label(name);
-    if (arg.kind == con::Arg::String) con::print(fmt, arg.s);
-    else con::print(fmt, static_cast<int>(arg.i));
-}
-
 }  // namespace
 
-int valio::general_text(char *text, std::size_t cap, char (&fmt)[format_capacity],
-                        const void *value, const char *spec, int8_t code,
-                        con::Field &number) {
-    number = {0, 0};
-    if (!choose_format(fmt, value, spec, code)) {
-        if (cap > 0) text[0] = '\0';
-        return refused;
-    }
-    // format_arg refuses a format that would take the value as another type.
-    const int length = con::format_arg(text, cap, fmt, value_arg(value, code), &number);
-    return length < 0 ? refused : length;
-}
+void valio::print_value(const char *name, const void *value, const Spec &spec) {
+    if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse();
 
-int valio::bare_floating_text(char *text, std::size_t cap, const void *value,
-                              const char *spec, int8_t code, con::Field &number) {
-    if (code != VT_FLOAT && code != VT_DOUBLE) return not_covered;
-    const BareSpec bare = read_bare(spec);
-    if (bare.letter == nullptr) return not_covered;
-    const double x = value_arg(value, code).d;
-    if (!std::isfinite(x)) return not_covered;
-    const char *letter = bare.letter;
-    const char *suffix = letter + 1;
-    const auto suffix_length = static_cast<std::size_t>(bare.end - suffix);
-    std::uint64_t units;
-    const con::Digits digits = con::sixteen_digits(x, units);
-    const int count = valio::prec_of_digits(x, digits, units, *letter, code == VT_FLOAT);
-    number = {0, 0};
-    if (rebuilt_head_length(count, code) + 1 + suffix_length >= format_capacity) {
-        if (cap > 0) text[0] = '\0';
-        return refused;
-    }
-    const int n = con::format_digits(text, cap, *letter, count, digits);
-    if (n < 0) return refused;
-    const auto used = static_cast<std::size_t>(n);
-    number = {0, used};
-    if (suffix_length > 0 && used < cap) {
-        const std::size_t room = cap - 1 - used;
-        const std::size_t k = suffix_length < room ? suffix_length : room;
-        std::memcpy(text + used, suffix, k);
-        text[used + k] = '\0';
-    }
-    return n + static_cast<int>(suffix_length);
-}
-
-void vpr(const char *name, const void *value, const char *spec) {
-    const int8_t code = cf(spec);
-    if (code < VT_CHAR || code > VT_DOUBLE) return refuse();
-
-    char fmt[format_capacity];
-    char text[valio::value_text_capacity];
+    char text[value_text_capacity];
     con::Field number{};
-    int length = valio::bare_floating_text(text, sizeof text, value, spec, code, number);
-    if (length == valio::not_covered)
-        length = valio::general_text(text, sizeof text, fmt, value, spec, code, number);
-    if (length == valio::refused) return refuse();
+    const int length = is_floating(spec.code) && !spec.full
+                           ? bare_floating_text(text, sizeof text, value, spec, number)
+                           : formatted_text(text, sizeof text, value, spec, number);
+    if (length == refused) return refuse();
     if (static_cast<std::size_t>(length) >= sizeof text) {
-        if (code > VT_USHORT) return refuse();
-        return print_long_text(name, fmt, value_arg(value, code));
+        if (spec.code > VT_USHORT) return refuse();
+        // A character, text or 16-bit value too long for the text buffer
+        // passes through no stage, so it is printed straight from its format.
+        // The whole spec is in that format, so a line feed of the spec is in
+        // the text.
+        print_label(name);
+        con::print_arg(spec.text, value_arg(value, spec.code),
+                       spec.full ? con::Opening::Percent : con::Opening::Bare);
+        return;
     }
 
     // The stages touch only the number's own text, never the literal text
     // around it; an engineering text starts with its number.
-    if ((code == VT_FLOAT || code == VT_DOUBLE) && holds_e(text))
-        number = {0, valio::engineering(value, code, valio::spec_suffix(spec), text,
-                                        fmt, sizeof text)};
-    if (code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
+    if (is_floating(spec.code) && holds_e(text))
+        number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text)};
+    if (spec.code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
 
     print_label(name);
     print_text(text);
-    if (holds_line_feed(spec) && !holds_line_feed(text)) print_text("\n");
+    if (spec.line_feed && !holds_line_feed(text)) print_text("\n");
+}
+
+void vpr(const char *name, const void *value, const char *spec) {
+    if (name == nullptr || value == nullptr) return refuse();
+    const con::NearestRounding nearest;
+    valio::print_value(name, value, valio::read_spec_reporting(spec));
 }

@@ -1,5 +1,6 @@
-// A C++ user of the installed valio.
+// A C++ user of the installed valio, through valio.h and valio.hpp.
 #include <valio.h>
+#include <valio.hpp>
 
 #include <cstdint>
 
@@ -12,4 +13,5 @@ int main() {
     vpr("tenth", &tenth, "f\n");
     vpr("drop", &drop, "hd\n");
     vpr("", "from C++", "s\n");
+    valio::print("typed", drop, "hd\n");
 }

@@ -6,8 +6,16 @@
 #include <cstdint>
 
 #include "console/number_text.h"
+#include "valio/spec.h"
 
 namespace valio {
+
+// The count when no count up to 9 meets the tolerance.
+inline constexpr int no_count = 10;
+
+// prec's count for the value at `value`, of the type and under the letter
+// that `spec` names.
+int prec_of(const void *value, const Spec &spec);
 
 // prec's count for the finite value x whose digits are `digits` and, as one
 // integer, `units` (both from sixteen_digits(x, units)), under the conversion

@@ -1,0 +1,155 @@
+#include "console/rounded_math.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace con {
+namespace {
+
+// Double-double arithmetic needs every double operation rounded to double
+// once: no extended registers (x87) and no fused multiply-add (the build
+// turns contraction off).
+static_assert(FLT_EVAL_METHOD == 0, "double operations must round to double");
+
+// hi + lo with |lo| at most half a unit in the last place of hi.
+struct DD {
+    double hi, lo;
+};
+
+// Exact a + b as a double-double (Knuth's two-sum).
+DD two_sum(double a, double b) {
+    double s = a + b;
+    double b_part = s - a;
+    double error = (a - (s - b_part)) + (b - b_part);
+    return {s, error};
+}
+
+// Exact a + b where |a| >= |b| or a is 0 (Dekker's fast two-sum).
+DD fast_two_sum(double a, double b) {
+    double s = a + b;
+    return {s, b - (s - a)};
+}
+
+// a split into two halves of 26 bits each, whose products are exact.
+DD split(double a) {
+    constexpr double splitter = 134217729.0;  // 2^27 + 1
+    double c = splitter * a;
+    double hi = c - (c - a);
+    return {hi, a - hi};
+}
+
+// Exact a x b as a double-double (Dekker's product).
+DD two_product(double a, double b) {
+    double p = a * b;
+    DD x = split(a), y = split(b);
+    double error = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
+    return {p, error};
+}
+
+DD add(DD a, DD b) {
+    DD s = two_sum(a.hi, b.hi);
+    DD t = two_sum(a.lo, b.lo);
+    s = fast_two_sum(s.hi, s.lo + t.hi);
+    return fast_two_sum(s.hi, s.lo + t.lo);
+}
+
+DD negated(DD a) { return {-a.hi, -a.lo}; }
+
+DD multiply(DD a, DD b) {
+    DD p = two_product(a.hi, b.hi);
+    return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+
+DD divide(DD a, double d) {
+    double q = a.hi / d;
+    DD p = two_product(q, d);
+    double rest = ((a.hi - p.hi) - p.lo) + a.lo;
+    return fast_two_sum(q, rest / d);
+}
+
+// pi / 2 in three parts; the third matters only for the cosine near pi / 2,
+// whose argument there cancels the first two.
+constexpr double pio2_hi = 0x1.921fb54442d18p+0;
+constexpr double pio2_mid = 0x1.1a62633145c07p-54;
+constexpr double pio2_lo = -0x1.f1976b7ed8fbcp-110;
+
+// Terms of the Taylor series kept: for |r| <= 0.8 the first left out is
+// below 2^-106 of the sum.
+constexpr int series_terms = 15;
+
+// sin r and cos r for |r| <= 0.8, from their Taylor series in nested form:
+// sin r = r (1 - r^2/(2 3) (1 - r^2/(4 5) (1 - ...))), and cos r alike
+// with the divisors (1 2), (3 4), ...
+DD sine(DD r) {
+    DD z = multiply(r, r);
+    DD p{1, 0};
+    for (int k = series_terms; k >= 1; --k)
+        p = add({1, 0}, negated(divide(multiply(z, p), (2.0 * k) * (2.0 * k + 1))));
+    return multiply(r, p);
+}
+
+DD cosine(DD r) {
+    DD z = multiply(r, r);
+    DD p{1, 0};
+    for (int k = series_terms; k >= 1; --k)
+        p = add({1, 0}, negated(divide(multiply(z, p), (2.0 * k - 1) * (2.0 * k))));
+    return p;
+}
+
+// asin s for 0 <= s <= 0.5, as a double-double: one
+// Newton step on sin y = s from the C library's arcsine, whose error of a few
+// units it squares away (the step's own error is below 2^-100 of y).
+DD arcsine(DD s) {
+    double y = std::asin(s.hi);
+    DD sin_y = sine({y, 0});
+    DD cos_y = cosine({y, 0});
+    // s and sin y agree to about 50 bits, so their difference is exact.
+    double residual = ((s.hi - sin_y.hi) - sin_y.lo) + s.lo;
+    return fast_two_sum(y, residual / cos_y.hi);
+}
+
+// sqrt z for z > 0: the correctly rounded root and its correction from the
+// exact remainder z - root^2.
+DD square_root(double z) {
+    double root = std::sqrt(z);
+    DD square = two_product(root, root);
+    return {root, ((z - square.hi) - square.lo) / (2 * root)};
+}
+
+// Below these the result is the argument itself (arcsine) or 1 (cosine):
+// what is left of the series is under half a unit in the last place.
+constexpr double asin_identity_below = 0x1p-26;
+constexpr double cos_one_below = 0x1p-27;
+
+}  // namespace
+
+double rounded_asin(double x) {
+    double a = std::fabs(x);
+    if (!(a <= 1)) return std::asin(x);
+    if (a < asin_identity_below) return x;
+    double result = 0;
+    if (a <= 0.5) {
+        result = arcsine({a, 0}).hi;
+    } else {
+        // asin a = pi/2 - 2 asin sqrt((1 - a) / 2), whose arcsine argument is
+        // at most 0.5; 1 - a is exact here, and so is the halving.
+        double z = (1 - a) / 2;
+        DD t = z > 0 ? arcsine(square_root(z)) : DD{0, 0};
+        result = add({pio2_hi, pio2_mid}, {-2 * t.hi, -2 * t.lo}).hi;
+    }
+    return x < 0 ? -result : result;
+}
+
+double rounded_cos(double x) {
+    double a = std::fabs(x);
+    if (!(a <= 2)) return std::cos(x);
+    if (a < cos_one_below) return 1;
+    if (a <= 0.79) return cosine({a, 0}).hi;
+    // cos a = sin(pi/2 - a); pi/2 - a is exact in its first part, as a is
+    // within a factor 2 of pi/2.
+    DD r = two_sum(pio2_hi - a, pio2_mid);
+    r = fast_two_sum(r.hi, r.lo + pio2_lo);
+    return sine(r).hi;
+}
+
+}  // namespace con
