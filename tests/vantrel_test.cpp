@@ -145,6 +145,9 @@ TEST(Vantrel, OnATerminalTheDialogueFollowsTheScreenSetUp) {
 // missing echo: with standard input a pipe, a terminal on standard output
 // gets the bytes the program printed and nothing more.
 TEST(Vantrel, EndOfInputFromAPipeAddsNothingOnATerminal) {
+#if defined(VANTREL_TARGET_WINDOWS)
+    GTEST_SKIP() << "a Windows program sees a console, not a terminal";
+#endif
     testio::Pty pty;
     testio::Run how;
     how.env = {"TERM=dumb"};
