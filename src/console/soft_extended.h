@@ -49,6 +49,7 @@ SoftExtended soft_neg(SoftExtended a);
 class SoftWide {
 public:
     SoftWide(double x);  // implicit, as a double converts to long double
+    explicit SoftWide(SoftExtended v) : value_(v) {}
     explicit operator double() const;
     explicit operator float() const;
 
@@ -61,7 +62,6 @@ public:
     friend bool operator>(SoftWide a, SoftWide b);
 
 private:
-    explicit SoftWide(SoftExtended v) : value_(v) {}
     SoftExtended value_;
 };
 
