@@ -72,6 +72,9 @@ TEST(Engineering, PlacesTheEdgesOfTheSteps) {
         {0x1p-1024, "5.562684646 E-309", "10^309, the first long double scale"},
         {std::nextafter(DBL_MIN, 0.0), "22.250738585 E-309", "the largest subnormal"},
         {1e-310, "100 E-312", "10^310 is not a double"},
+        // The scale 10^210 is the double nearest it, which lies below it;
+        // glibc's pow(10, 210) rounds up and would give "1 E-210".
+        {0x1.50a6110d6a9b7p-698, "1000 E-213", "a unit below the double nearest 1e-210"},
         {4.9406564584124654e-324, "4.940656458 E-324", "the smallest subnormal"},
         {-4.9406564584124654e-324, "-4.940656458 E-324", ""},
     };

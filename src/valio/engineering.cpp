@@ -123,6 +123,18 @@ M times_ten(M m) {
     return static_cast<M>(Extended{m} * 10.0);
 }
 
+// floor(log10 a) as the correctly rounded log10 gives it, for a finite a
+// above zero.  Away from an integer the library's log10 cannot be wrong about
+// it (its error is far below the margin on every target); near one, where
+// the libraries round differently, the correctly rounded value decides.
+int decimal_exponent(double a) {
+    constexpr double margin = 1e-9;
+    const double approximate = std::log10(a);
+    const double fraction = approximate - std::floor(approximate);
+    const bool clear = fraction > margin && fraction < 1 - margin;
+    return static_cast<int>(std::floor(clear ? approximate : con::rounded_log10(a)));
+}
+
 template <class M>
 struct Placed {
     M m;
@@ -137,7 +149,7 @@ struct Placed {
 template <class M>
 Placed<M> place(M a) {
     const double a_log = static_cast<double>(a);
-    std::int16_t e = static_cast<std::int16_t>(std::floor(con::rounded_log10(a_log)));
+    std::int16_t e = static_cast<std::int16_t>(decimal_exponent(a_log));
     M m = scaled<M>(a_log, e);
     while (e % 3 != 0 || m < 1) {
         m = times_ten(m);
