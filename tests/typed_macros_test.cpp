@@ -83,8 +83,7 @@ void expect_as_raw(const Calls<T> &calls, T init, const char *spec, double dflt,
 template <class T>
 void expect_refused(const Calls<T> &calls, T init, const char *spec) {
     const auto value = std::make_unique<T>(init);
-    EXPECT_EQ(testio::capture_stdout([&] { calls.print("v", value.get(), spec); }),
-              "vpr ERROR\n")
+    EXPECT_EQ(testio::capture_stdout([&] { calls.print("v", value.get(), spec); }), "vpr ERROR\n")
         << calls.language << ' ' << spec;
     Guarded<T> g(init);
     const std::string before = g.all();
@@ -98,13 +97,16 @@ void expect_refused(const Calls<T> &calls, T init, const char *spec) {
 }
 
 // The C and the C++ expansion of the macros for T.
-#define BOTH(suffix, T) \
-    Calls<T>{"C", c_print_##suffix, c_prompt_##suffix}, Calls<T>{"C++", cxx_print<T>, cxx_prompt<T>}
+#define BOTH(suffix, T)                               \
+    Calls<T>{"C", c_print_##suffix, c_prompt_##suffix}, \
+        Calls<T>{"C++", cxx_print<T>, cxx_prompt<T>}
 
 TEST(TypedMacros, MatchingPointerAsRaw) {
     for (const auto &calls : {BOTH(char, char)}) expect_as_raw<char>(calls, 'A', "c", 89, "x\n");
-    for (const auto &calls : {BOTH(int8, std::int8_t)}) expect_as_raw<std::int8_t>(calls, 'A', "c", 89, " \n");
-    for (const auto &calls : {BOTH(uint8, std::uint8_t)}) expect_as_raw<std::uint8_t>(calls, 200, "%c", 90, "q\n");
+    for (const auto &calls : {BOTH(int8, std::int8_t)})
+        expect_as_raw<std::int8_t>(calls, 'A', "c", 89, " \n");
+    for (const auto &calls : {BOTH(uint8, std::uint8_t)})
+        expect_as_raw<std::uint8_t>(calls, 200, "%c", 90, "q\n");
     for (const auto &calls : {BOTH(int16, std::int16_t)}) {
         expect_as_raw<std::int16_t>(calls, -300, "hd", 300, "-7\n");
         expect_as_raw<std::int16_t>(calls, -32768, "%6d", -2.9, "2.5\n");
@@ -160,9 +162,12 @@ TEST(TypedMacros, OtherTypeTouchesNothing) {
         expect_refused<double>(calls, 2.5, "c");
     }
     for (const auto &calls : {BOTH(float, float)}) expect_refused<float>(calls, 0.5f, "lf");
-    for (const auto &calls : {BOTH(int32, std::int32_t)}) expect_refused<std::int32_t>(calls, 7, "d");
-    for (const auto &calls : {BOTH(uint16, std::uint16_t)}) expect_refused<std::uint16_t>(calls, 7, "hd");
-    for (const auto &calls : {BOTH(int64, std::int64_t)}) expect_refused<std::int64_t>(calls, 7, "ld");
+    for (const auto &calls : {BOTH(int32, std::int32_t)})
+        expect_refused<std::int32_t>(calls, 7, "d");
+    for (const auto &calls : {BOTH(uint16, std::uint16_t)})
+        expect_refused<std::uint16_t>(calls, 7, "hd");
+    for (const auto &calls : {BOTH(int64, std::int64_t)})
+        expect_refused<std::int64_t>(calls, 7, "ld");
     for (const auto &calls : {BOTH(int8, std::int8_t)}) {
         expect_refused<std::int8_t>(calls, 'A', "s");  // a signed char is no text
         expect_refused<std::int8_t>(calls, 'A', "d");
@@ -176,8 +181,10 @@ TEST(TypedMacros, OtherTypeTouchesNothing) {
 TEST(TypedMacros, NoTypeAndNullPointers) {
     double d = 2.5;
     const double *null_value = nullptr;
-    EXPECT_EQ(testio::capture_stdout([&] { c_print_double("d", &d, "x"); }), "cf ERROR\nvpr ERROR\n");
-    EXPECT_EQ(testio::capture_stdout([&] { c_print_double("d", null_value, "lf"); }), "vpr ERROR\n");
+    EXPECT_EQ(testio::capture_stdout([&] { c_print_double("d", &d, "x"); }),
+              "cf ERROR\nvpr ERROR\n");
+    EXPECT_EQ(testio::capture_stdout([&] { c_print_double("d", null_value, "lf"); }),
+              "vpr ERROR\n");
     EXPECT_EQ(testio::capture_stdout([&] { c_print_double(nullptr, &d, "lf"); }), "vpr ERROR\n");
     EXPECT_EQ(testio::capture_stdout([&] { c_print_double("d", &d, nullptr); }),
               "cf ERROR\nvpr ERROR\n");

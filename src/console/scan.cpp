@@ -1,21 +1,25 @@
 #include "console/scan.h"
 
 #include "console/decimal_text.h"
+#include "console/nearest_binary.h"
 #include "console/nearest_rounding.h"
 
-#include <cassert>
-#include <charconv>
+#include <cerrno>
+#include <cfenv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <string_view>
-#include <system_error>
 
-// The one reader behind every number the program takes in.  We validate the
-// decimal form ourselves and hand only that text to std::from_chars, which
-// rounds correctly for any number of digits and allocates nothing; left to
-// itself it would also take "inf", "nan" and hexadecimal forms, which our
-// input does not.
+// The one reader behind every number the program takes in.  A decimal text
+// is read in one pass into its first 19 significant digits and a decimal
+// exponent, which nearest_binary.h rounds in integers: the value read
+// depends on the text alone, whatever the rounding mode.  Only a text whose
+// digits beyond the 19th could move the rounding is handed, whole, to the C
+// library's strtod, with the mode set to nearest for the call, as digits and
+// an exponent alone: with no decimal point in it the locale's radix
+// character plays no part.  We validate the decimal form ourselves, as
+// strtod would also take "inf", "nan" and hexadecimal forms, which our input
+// does not.
 
 namespace con {
 namespace {
@@ -33,80 +37,188 @@ const char *skip_space(const char *s) {
     return s;
 }
 
-const char *skip_digits(const char *s) {
-    while (is_decimal_digit(*s)) ++s;
-    return s;
-}
+// 10^19 - 1 is the largest run of decimal digits that fits 64 bits.
+constexpr int kept_digits_max = 19;
 
-// Where a decimal number [+-] digits [. digits] [(e|E) [+-] digits] lies at
-// the start of a text.
+// A decimal number [+-] digits [. digits] [(e|E) [+-] digits] at the start of
+// a text: value = w x 10^q, up to the nonzero digits past the 19th
+// significant one that `cut` says were left out.
 struct DecimalText {
     const char *begin;
     const char *mantissa;  // past the sign
     const char *end;       // past the number; begin when there is none
     bool negative;
+    std::uint64_t w;
+    long long q;
+    bool cut;
 };
 
+// The exponent digits at p (past the e and its sign), capped well beyond any
+// exponent that could matter, so that a long run of digits cannot overflow.
+long long exponent_digits(const char *&p) {
+    constexpr long long cap = 1'000'000'000;
+    long long e = 0;
+    for (; is_decimal_digit(*p); ++p)
+        if (e < cap) e = e * 10 + (*p - '0');
+    return e;
+}
+
+// The first 19 significant digits of a longer significand, which starts at
+// p and ends at end (a point among them is passed over), and whether a
+// nonzero digit follows them.  Rare: answers and round-trip texts have 17 at
+// most.
+void keep_leading_digits(DecimalText &t, const char *p, const char *end) {
+    t.w = 0;
+    int kept = 0;
+    for (; p < end; ++p) {
+        if (*p == '.') continue;
+        if (kept < kept_digits_max) {
+            t.w = t.w * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++kept;
+        } else if (*p != '0') {
+            t.cut = true;
+        }
+    }
+}
+
 DecimalText decimal_text(const char *s) {
-    DecimalText t{s, s, s, false};
+    DecimalText t{s, s, s, false, 0, 0, false};
     const char *p = s;
     if (*p == '+' || *p == '-') t.negative = *p++ == '-';
     t.mantissa = p;
-    const char *int_end = skip_digits(p);
-    const char *q = int_end;
-    if (*q == '.') q = skip_digits(q + 1);
-    bool has_digit = int_end != p || q - int_end > 1;
-    if (!has_digit) return DecimalText{s, s, s, false};
-    if (*q == 'e' || *q == 'E') {
-        const char *x = q + 1;
-        if (*x == '+' || *x == '-') ++x;
-        if (is_decimal_digit(*x)) q = skip_digits(x);  // "1e" and "1e+" end before the e
+    // Leading zeros count for nothing but the place of the point.
+    while (*p == '0') ++p;
+    const char *first = p;  // the first nonzero integer digit, if any
+    std::uint64_t w = 0;    // every digit from there on, modulo 2^64
+    for (; is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    const long long integer_digits = p - first;
+    bool any_digit = p != t.mantissa;
+    long long decimals = 0, fraction_zeros = 0;
+    if (*p == '.') {
+        const char *fraction = ++p;
+        if (integer_digits == 0)
+            while (*p == '0') ++p;
+        fraction_zeros = p - fraction;
+        for (; is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+        decimals = p - fraction;
+        any_digit = any_digit || decimals > 0;
     }
-    t.end = q;
+    if (!any_digit) return t;
+    const char *mantissa_end = p;
+    long long e = 0;
+    if (*p == 'e' || *p == 'E') {
+        const char *x = p + 1;
+        const bool minus = *x == '-';
+        if (*x == '+' || *x == '-') ++x;
+        if (is_decimal_digit(*x)) {  // "1e" and "1e+" end before the e
+            e = exponent_digits(x);
+            if (minus) e = -e;
+            p = x;
+        }
+    }
+    t.end = p;
+    const long long significant = integer_digits + decimals - fraction_zeros;
+    if (significant <= kept_digits_max) {
+        t.w = w;
+        t.q = e - decimals;
+        return t;
+    }
+    // Keep 19 digits; the exponent is that of the last kept one.
+    const char *from = integer_digits > 0 ? first : first + 1 + fraction_zeros;
+    keep_leading_digits(t, from, mantissa_end);
+    t.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
     return t;
 }
 
-// The exponent digits of t, or 0 when it has none.  Capped well beyond any
-// exponent that could matter, so that a long run of digits cannot overflow.
-long long exponent_value(const DecimalText &t) {
-    constexpr long long cap = 1'000'000'000;
-    const char *p = skip_digits(t.mantissa);
-    if (*p == '.') p = skip_digits(p + 1);
-    if (p == t.end) return 0;
-    ++p;  // the e
-    bool negative = *p == '-';
-    if (*p == '+' || *p == '-') ++p;
-    long long e = 0;
-    for (; p < t.end; ++p)
-        if (e < cap) e = e * 10 + (*p - '0');
-    return negative ? -e : e;
-}
+// More significant digits than any double needs to settle its rounding
+// (767 after the leading one); what lies past them only counts as nonzero.
+constexpr std::size_t whole_digits_max = 800;
+// The digits, a sticky one, "e", a sign, the exponent and the terminator.
+constexpr std::size_t plain_capacity = whole_digits_max + 1 + 2 + decimal_digits_max + 1;
 
-// The decimal exponent of the first nonzero mantissa digit of t, which must
-// have one: "0012.5" gives 1, "0.004" gives -3, "5e3" gives 3.
-long long leading_exponent(const DecimalText &t) {
+struct PlainText {
+    char text[plain_capacity];
+};
+
+// The magnitude of t as significant digits and an exponent, "12345e-2" for
+// "0123.45".
+PlainText plain_text(const DecimalText &t) {
+    PlainText out{};
+    std::size_t n = 0;
+    long long exponent = 0;
+    bool started = false, dropped_nonzero = false, fraction = false;
     const char *p = t.mantissa;
-    const char *int_end = skip_digits(p);
-    long long e = int_end - p - 1;
-    for (; p < int_end && *p == '0'; ++p) --e;
-    if (p == int_end && *p == '.')
-        for (++p; *p == '0'; ++p) --e;
-    return e + exponent_value(t);
+    for (; p < t.end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        if (fraction) --exponent;
+        if (!started && *p == '0') continue;
+        started = true;
+        if (n < whole_digits_max) {
+            out.text[n++] = *p;
+        } else {
+            ++exponent;
+            dropped_nonzero = dropped_nonzero || *p != '0';
+        }
+    }
+    if (p < t.end) {
+        const bool minus = *++p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        const long long e = exponent_digits(p);
+        exponent += minus ? -e : e;
+    }
+    if (n == 0) out.text[n++] = '0';
+    if (dropped_nonzero) {
+        out.text[n++] = '1';
+        --exponent;
+    }
+    out.text[n++] = 'e';
+    out.text[n++] = exponent < 0 ? '-' : '+';
+    *write_decimal(out.text + n, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent)) = '\0';
+    return out;
 }
 
-// The value of t rounded to the nearest Float.  from_chars reports a value
-// beyond the range without giving one, so the text's own magnitude decides
-// between an infinity and zero (the limits are far from 1 on both sides).
+template <class Float>
+Float nearest_value(const char *text);
+template <>
+double nearest_value<double>(const char *text) { return std::strtod(text, nullptr); }
+template <>
+float nearest_value<float>(const char *text) { return std::strtof(text, nullptr); }
+
+// The whole text of t rounded by strtod, for the rare texts whose cut digits
+// decide: beyond the range an infinity, below it zero.  The caller's
+// floating-point flags and errno are left as they were, which strtod sets.
+template <class Float>
+Float rounded_whole(const DecimalText &t) {
+    const PlainText plain = plain_text(t);
+    const int saved_errno = errno;
+    std::fexcept_t saved_flags;
+    std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    Float v;
+    {
+        const NearestRounding nearest;  // strtod rounds in the current mode
+        v = nearest_value<Float>(plain.text);
+    }
+    std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    errno = saved_errno;
+    return t.negative ? -v : v;
+}
+
+// The value of t rounded to the nearest Float.
 template <class Float>
 Float decimal_value(const DecimalText &t) {
+    constexpr bool single = sizeof(Float) == sizeof(float);
+    if (!t.cut) {
+        if constexpr (single) return nearest_float(t.w, t.q, t.negative);
+        else return nearest_double(t.w, t.q, t.negative);
+    }
     Float v{};
-    // from_chars rounds in the current mode; the value read is the nearest.
-    const NearestRounding nearest;
-    auto r = std::from_chars(t.mantissa, t.end, v, std::chars_format::general);
-    assert(r.ptr == t.end);
-    if (r.ec == std::errc::result_out_of_range)
-        v = leading_exponent(t) >= 0 ? std::numeric_limits<Float>::infinity() : Float(0);
-    return t.negative ? -v : v;
+    bool settled;
+    if constexpr (single) settled = nearest_float_cut(t.w, t.q, t.negative, v);
+    else settled = nearest_double_cut(t.w, t.q, t.negative, v);
+    return settled ? v : rounded_whole<Float>(t);
 }
 
 template <class Float>
@@ -136,27 +248,31 @@ IntegerText integer_text(const char *s) {
 
 enum class Target : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
 
-struct Conversion {
-    std::string_view fmt;
-    Target target;
-};
-
-constexpr Conversion conversions[] = {
-    {"%c", Target::Char},
-    {"%hd", Target::Int16},   {"%d", Target::Int16},
-    {"%hu", Target::Uint16},  {"%u", Target::Uint16},
-    {"%ld", Target::Int32},   {"%lu", Target::Uint32},
-    {"%e", Target::Float},    {"%E", Target::Float},    {"%f", Target::Float},
-    {"%F", Target::Float},    {"%g", Target::Float},    {"%G", Target::Float},
-    {"%le", Target::Double},  {"%lE", Target::Double},  {"%lf", Target::Double},
-    {"%lF", Target::Double},  {"%lg", Target::Double},  {"%lG", Target::Double},
-};
-
-// The conversion fmt names, or null when it is not one we scan.
-const Target *conversion_kind(std::string_view fmt) {
-    for (const Conversion &c : conversions)
-        if (c.fmt == fmt) return &c.target;
-    return nullptr;
+// The conversion fmt names, or false when it is not one we scan: "%", an
+// optional size letter ("h" or "l") and the conversion letter, nothing more.
+bool conversion_target(const char *fmt, Target &target) {
+    if (fmt[0] != '%') return false;
+    const char size = fmt[1] == 'h' || fmt[1] == 'l' ? fmt[1] : '\0';
+    const char *letter = fmt + (size ? 2 : 1);
+    if (letter[0] == '\0' || letter[1] != '\0') return false;
+    switch (letter[0]) {
+    case 'c':
+        if (size) return false;
+        target = Target::Char;
+        return true;
+    case 'd':
+        target = size == 'l' ? Target::Int32 : Target::Int16;
+        return true;
+    case 'u':
+        target = size == 'l' ? Target::Uint32 : Target::Uint16;
+        return true;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
+        if (size == 'h') return false;
+        target = size == 'l' ? Target::Double : Target::Float;
+        return true;
+    default:
+        return false;
+    }
 }
 
 // target may be any byte address, so the value goes in byte by byte.
@@ -192,12 +308,12 @@ int scan_number(const char *s, Target kind, void *target) {
 }  // namespace
 
 int scan(const char *text, const char *fmt, void *target) {
-    const Target *kind = conversion_kind(fmt);
-    if (!kind) return 0;
-    if (*kind == Target::Char) return *text ? store(target, *text) : scan_eof;
+    Target kind{};
+    if (!conversion_target(fmt, kind)) return 0;
+    if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
-    return scan_number(s, *kind, target);
+    return scan_number(s, kind, target);
 }
 
 double parse_double(const char *text, const char **end) {

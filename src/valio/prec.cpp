@@ -22,11 +22,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/decimal_text.h"
 #include "console/float_bits.h"
+#include "console/nearest_binary.h"
 #include "console/nearest_rounding.h"
 #include "console/number_text.h"
-#include "console/scan.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
 #include "valio/valio.h"
@@ -150,22 +149,12 @@ Bounds deciding_bounds(int point, bool single) {
     return single ? float_bounds[i] : double_bounds[i];
 }
 
-// "-10000000000000000e-339": sign, up to 17 digits, "e", sign, 3 digits.
-constexpr std::size_t units_text_capacity = 1 + 17 + 1 + 1 + 3 + 1;
-
-// The double nearest to r x 10^(point-16), negated for a negative value.
+// The double nearest to r x 10^(point-16), negated for a negative value:
+// what the standard text-to-double conversion reads back from the trial
+// text, without the text.
 double read_back(std::uint64_t r, int point, bool negative) {
     if (r == 0) return 0.0;
-    char text[units_text_capacity];
-    char *p = text;
-    if (negative) *p++ = '-';
-    p = con::write_decimal(p, r);
-    *p++ = 'e';
-    const int exponent = point - digit_count;
-    if (exponent < 0) *p++ = '-';
-    p = con::write_decimal(p, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent));
-    *p = '\0';
-    return con::parse_double(text, nullptr);
+    return con::nearest_double(r, point - digit_count, negative);
 }
 
 // True when the trial value read back lies within the tolerance; for a float

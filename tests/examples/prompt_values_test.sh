@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the prompt_values example on each NAME.in of this directory as its
+# Runs an example program on each NAME.in of DIR as its
 # standard input; it must exit with 0 and print exactly NAME.expected.
 #
 # usage: prompt_values_test.sh PROGRAM DIR
