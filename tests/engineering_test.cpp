@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 
+#include "console/nearest_binary.h"
 #include "valio/valio.h"
 
 namespace {
@@ -310,6 +311,23 @@ TEST(EngineeringProperty, Floats) {
     for (float x : {0.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN})
         check(x, tally);
     report("floats", "ulp of m", tally);
+}
+
+}  // namespace
+
+namespace {
+
+// The engineering stage scales by 10^-e without calling pow: by the double
+// nearest 10^k, worked out in integers, and one unit higher for the two k
+// where the C library's pow rounds up.  The mantissas, and so the texts, are
+// those of pow(10.0, k) for every k the stage uses: values from 1e-23 to
+// 1e-22 and from 1e-210 to 1e-209 are scaled by those two.
+TEST(Engineering, ScaleIsTheCLibrarysPowerOfTen) {
+    for (int k = -308; k <= 308; ++k) {
+        const double nearest = con::nearest_double(1, k, false);
+        const double scale = k == 23 || k == 210 ? std::nextafter(nearest, INFINITY) : nearest;
+        EXPECT_EQ(scale, std::pow(10.0, static_cast<double>(k))) << "10^" << k;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "valio/engineering.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -7,6 +8,7 @@
 
 #include "console/decimal_text.h"
 #include "console/format.h"
+#include "console/nearest_binary.h"
 #include "console/number_text.h"
 #include "valio/prec.h"
 #include "valio/valio.h"
@@ -61,6 +63,16 @@ Value classify(const void *value, std::int8_t code) {
     return classify_bits(bits, 11, 52);
 }
 
+// 10^k for k from -308 to 308 as the C library's pow(10.0, k) gives it, so
+// that every mantissa stays what it has always been: the double nearest to
+// 10^k, except for k = 23 and k = 210, where that pow gives the next double
+// up.  A test holds the two equal for every k.
+double power_of_ten(int k) {
+    const double nearest = con::nearest_double(1, k, false);
+    if (k != 23 && k != 210) return nearest;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);
+}
+
 // a x 10^-e rounded to M.  The scale is the double 10^-e; where that would
 // overflow (a below 1e-308, which needs e down to -324) it is taken in long
 // double, whose range holds it.
@@ -68,7 +80,7 @@ template <class M>
 M scaled(double a, int e) {
     const long double multiplicand = a;
     if (-e <= double_scale_max) {
-        const double scale = std::pow(10.0, static_cast<double>(-e));
+        const double scale = power_of_ten(-e);
         const long double product = multiplicand * static_cast<long double>(scale);
         return static_cast<M>(product);
     }
@@ -95,11 +107,25 @@ struct Placed {
 // at least 1.  m enters the loop between just below 1 and 10, so the loop runs
 // at most three times and leaves m below 1000, or at 1000 itself when a float
 // product rounded up to 10 and two steps followed.
+// floor(log10(a)) for a finite a above zero, as the platform's logarithm
+// gives it.  That is the decimal exponent of a's digits, except where a lies
+// within a hair (10^-10 of its size) of a power of ten: there the rounding of
+// the logarithm may reach the power's exponent (999999.9999999999 gives 6),
+// so the logarithm itself decides.
+std::int16_t decimal_exponent(double a) {
+    constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
+    std::uint64_t units;
+    const con::Digits digits = con::sixteen_digits(a, units);
+    if (units < lowest + hair || units > 10 * lowest - hair)
+        return static_cast<std::int16_t>(std::floor(std::log10(a)));
+    return static_cast<std::int16_t>(digits.point - 1);
+}
+
 template <class M>
 Placed<M> place(M a) {
-    const double a_log = static_cast<double>(a);
-    std::int16_t e = static_cast<std::int16_t>(std::floor(std::log10(a_log)));
-    M m = scaled<M>(a_log, e);
+    const double a_wide = static_cast<double>(a);
+    std::int16_t e = decimal_exponent(a_wide);
+    M m = scaled<M>(a_wide, e);
     while (e % 3 != 0 || m < 1) {
         m = times_ten(m);
         --e;
