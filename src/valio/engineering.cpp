@@ -146,7 +146,7 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     const int n = prec_of_digits(x, digits, units, 'f', single);
     // Room for any count's text, beyond the longest one that occurs.
     char number[2 * number_text_max];
-    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits);
+    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits, units);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof number - 6) length = 0;
     auto end = static_cast<std::size_t>(length);
     number[end++] = ' ';

@@ -97,15 +97,15 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
                        con::Field &number) {
     const double x = value_arg(value, spec.code).d;
     con::Digits digits{};
+    std::uint64_t units = 0;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
     if (con::is_finite(x)) {
-        std::uint64_t units;
         digits = con::sixteen_digits(x, units);
         count = valio::prec_of_digits(x, digits, units, *spec.letter, spec.code == VT_FLOAT);
     }
     if (floating_format_length(count, spec) >= format_capacity) return refused;
     if (is_exponent_letter(*spec.letter) && con::is_finite(x)) return engineering_only;
-    const int n = con::format_floating(text, cap, *spec.letter, count, x, digits);
+    const int n = con::format_floating(text, cap, *spec.letter, count, x, digits, units);
     if (n < 0) return refused;
     const auto used = static_cast<std::size_t>(n);
     number = {0, used};
