@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -419,6 +421,33 @@ TEST(Scan, TakesNoHeap) {
     EXPECT_EQ(results, 5);
     EXPECT_GT(d, 0.0);
     EXPECT_EQ(allocations, 0);
+}
+
+// The caller's floating-point state is its own: the reading rounds to
+// nearest whatever the mode, and leaves the mode, the flags and errno as they
+// were, so an overflowing answer cannot trip a later check of the flags.
+TEST(Scan, LeavesTheCallersFloatingPointStateAlone) {
+    struct Reading {
+        const char *text;
+        double nearest;
+    };
+    const Reading cases[] = {{"0.1", 0.1}, {"1e400", HUGE_VAL}, {"1e-400", 0.0}, {"-2.5e-320", -2.5e-320},
+                               // halfway between 1 and the next double: ties to even
+                               {"1.00000000000000011102230246251565404236316680908203125", 1.0}};
+    for (const Reading &c : cases) {
+        std::fesetround(FE_UPWARD);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        errno = 0;
+        double d = con::parse_double(c.text, nullptr);
+        int flags = std::fetestexcept(FE_ALL_EXCEPT);
+        int mode = std::fegetround();
+        int error = errno;
+        std::fesetround(FE_TONEAREST);
+        EXPECT_EQ(d, c.nearest) << c.text;
+        EXPECT_EQ(flags, 0) << c.text;
+        EXPECT_EQ(mode, FE_UPWARD) << c.text;
+        EXPECT_EQ(error, 0) << c.text;
+    }
 }
 
 }  // namespace

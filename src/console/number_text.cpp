@@ -15,7 +15,6 @@
 #include "console/number_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -30,31 +29,12 @@ namespace {
 constexpr int kDigits = significant_digits;
 constexpr char kZeros[kDigits + 1] = "0000000000000000";
 
-// std::to_chars(scientific, 15) of a finite double has the shape
-// "-d.ddddddddddddddde-ddd": sign 1, 16 digits, point 1, 'e', exponent sign
-// 1, up to 3 exponent digits: 23 characters.
-constexpr std::size_t kSciText = 1 + kDigits + 1 + 1 + 1 + 3;
-static_assert(kSciText == 23);
-
-// Parses to_chars' scientific text (no sign) into digits and point.
-void parse_scientific(const char *p, const char *end, Digits &out) {
-    out.d[0] = *p++;
-    ++p;  // '.'
-    std::memcpy(out.d + 1, p, kDigits - 1);
-    p += kDigits - 1;
-    ++p;  // 'e'
-    bool minus = *p++ == '-';
-    int exp = 0;
-    for (; p < end; ++p) exp = exp * 10 + (*p - '0');
-    out.point = (minus ? -exp : exp) + 1;
-}
-
 // ---------------------------------------------------------------------------
-// Long double.  std::to_chars with a precision hands an 80-bit long double to
-// the C library's printf, so we round it ourselves from its exact value:
-// v = m x 2^e with a 64-bit integer m.  The integer part and the fraction are
-// turned into decimal digits exactly with a small fixed-size bignum, keeping
-// the first 17 significant digits and whether anything nonzero follows.
+// Any magnitude, from the exact value v = m x 2^e with a 64-bit integer m:
+// the integer part and the fraction are turned into decimal digits exactly
+// with a small fixed-size bignum, keeping the first 17 significant digits and
+// whether anything nonzero follows.  Every long double goes this way, and the
+// doubles outside the range of the 128-bit route below.
 
 // Any long double whose significand fits 64 bits works the same way: an
 // 80-bit one fills m, a 64-bit one (where long double is double) leaves its
@@ -236,6 +216,36 @@ void big_shift_left(Big &b, int shift) {
     b.n = n;
 }
 
+// The digits of m x 2^e, rounded to 16 (ties to even).  e lies between
+// -kMaxFractionBits and kMaxIntegerBits - 64.
+Digits exact_digits(std::uint64_t m, int e, bool negative) {
+    Collector c;
+    if (m != 0) {
+        Big b;
+        if (e >= 0) {
+            big_from_u64(b, m);
+            big_shift_left(b, e);
+            integer_digits(b, c);
+        } else {
+            int bits = -e;
+            std::uint64_t ipart = bits < 64 ? m >> bits : 0;
+            if (ipart) {
+                big_from_u64(b, ipart);
+                integer_digits(b, c);
+            }
+            // The fraction: the low `bits` bits of m over 2^bits.
+            std::uint64_t low = bits < 64 ? m & ((std::uint64_t{1} << bits) - 1) : m;
+            big_from_u64(b, low);
+            b.n = bits / 32 + 2;
+            for (int i = 2; i < b.n; ++i) b.w[i] = 0;
+            while (!c.full() && !big_is_zero(b))
+                put_chunk(c, big_mul_chunk(b, bits), kChunkDigits, false);
+            if (!big_is_zero(b)) c.sticky = true;
+        }
+    }
+    return round_collected(c, negative);
+}
+
 // ---------------------------------------------------------------------------
 // Double, the common magnitudes.  For 1e-12 <= a < 1e16 the first rounding is
 // done exactly in 128-bit integers: a = m x 2^e, and with E the decimal
@@ -326,11 +336,13 @@ Digits sixteen_digits(double value, std::uint64_t &units) {
         return out;
     }
     if (exact_sixteen(a, out, units)) return out;
-    // Elsewhere one correctly rounded (ties to even) conversion from the
-    // exact binary value gives the same digits.
-    char text[kSciText];
-    auto r = std::to_chars(text, text + sizeof text, a, std::chars_format::scientific, kDigits - 1);
-    parse_scientific(text, r.ptr, out);
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    auto biased = static_cast<int>(bits >> 52);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    // A subnormal has no hidden bit and the exponent of the least normal.
+    if (biased != 0) m |= std::uint64_t{1} << 52;
+    out = exact_digits(m, (biased != 0 ? biased : 1) - 1075, out.negative);
     units = 0;
     for (char c : out.d) units = units * 10 + static_cast<std::uint64_t>(c - '0');
     return out;
@@ -342,37 +354,12 @@ Digits sixteen_digits(double value) {
 }
 
 Digits sixteen_digits(long double value) {
-    bool negative = std::signbit(value);
     long double a = std::fabs(value);
-    Collector c;
-    if (a != 0) {
-        int e2 = 0;
-        long double frac = std::frexp(a, &e2);  // a = frac x 2^e2, frac in [0.5, 1)
-        auto m = static_cast<std::uint64_t>(std::ldexp(frac, 64));
-        int e = e2 - 64;  // a = m x 2^e exactly
-        Big b;
-        if (e >= 0) {
-            big_from_u64(b, m);
-            big_shift_left(b, e);
-            integer_digits(b, c);
-        } else {
-            int bits = -e;
-            std::uint64_t ipart = bits < 64 ? m >> bits : 0;
-            if (ipart) {
-                big_from_u64(b, ipart);
-                integer_digits(b, c);
-            }
-            // The fraction: the low `bits` bits of m over 2^bits.
-            std::uint64_t low = bits < 64 ? m & ((std::uint64_t{1} << bits) - 1) : m;
-            big_from_u64(b, low);
-            b.n = bits / 32 + 2;
-            for (int i = 2; i < b.n; ++i) b.w[i] = 0;
-            while (!c.full() && !big_is_zero(b))
-                put_chunk(c, big_mul_chunk(b, bits), kChunkDigits, false);
-            if (!big_is_zero(b)) c.sticky = true;
-        }
-    }
-    return round_collected(c, negative);
+    if (a == 0) return exact_digits(0, 0, std::signbit(value));
+    int e2 = 0;
+    long double frac = std::frexp(a, &e2);  // a = frac x 2^e2, frac in [0.5, 1)
+    auto m = static_cast<std::uint64_t>(std::ldexp(frac, 64));
+    return exact_digits(m, e2 - 64, std::signbit(value));
 }
 
 bool round_half_away(Digits &digits, int count) {

@@ -4,21 +4,22 @@
 #include "console/nearest_binary.h"
 #include "console/nearest_rounding.h"
 
-#include <cassert>
-#include <charconv>
+#include <cerrno>
+#include <cfenv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <system_error>
 
 // The one reader behind every number the program takes in.  A decimal text
 // is read in one pass into its first 19 significant digits and a decimal
 // exponent, which nearest_binary.h rounds in integers: the value read
 // depends on the text alone, whatever the rounding mode.  Only a text whose
-// digits beyond the 19th could move the rounding is handed, whole, to
-// std::from_chars, with the mode set to nearest for the call; we validate
-// the decimal form ourselves, as from_chars would also take "inf", "nan" and
-// hexadecimal forms, which our input does not.
+// digits beyond the 19th could move the rounding is handed, whole, to the C
+// library's strtod, with the mode set to nearest for the call, as digits and
+// an exponent alone: with no decimal point in it the locale's radix
+// character plays no part.  We validate the decimal form ourselves, as
+// strtod would also take "inf", "nan" and hexadecimal forms, which our input
+// does not.
 
 namespace con {
 namespace {
@@ -129,25 +130,79 @@ DecimalText decimal_text(const char *s) {
     return t;
 }
 
-// The decimal exponent of the first nonzero mantissa digit of t, which must
-// have one: "0012.5" gives 1, "0.004" gives -3, "5e3" gives 3.
-long long leading_exponent(const DecimalText &t) {
-    const long long kept = static_cast<long long>(decimal_length(t.w));
-    return t.q + kept - 1;
+// More significant digits than any double needs to settle its rounding
+// (767 after the leading one); what lies past them only counts as nonzero.
+constexpr std::size_t whole_digits_max = 800;
+// The digits, a sticky one, "e", a sign, the exponent and the terminator.
+constexpr std::size_t plain_capacity = whole_digits_max + 1 + 2 + decimal_digits_max + 1;
+
+struct PlainText {
+    char text[plain_capacity];
+};
+
+// The magnitude of t as significant digits and an exponent, "12345e-2" for
+// "0123.45".
+PlainText plain_text(const DecimalText &t) {
+    PlainText out{};
+    std::size_t n = 0;
+    long long exponent = 0;
+    bool started = false, dropped_nonzero = false, fraction = false;
+    const char *p = t.mantissa;
+    for (; p < t.end && *p != 'e' && *p != 'E'; ++p) {
+        if (*p == '.') {
+            fraction = true;
+            continue;
+        }
+        if (fraction) --exponent;
+        if (!started && *p == '0') continue;
+        started = true;
+        if (n < whole_digits_max) {
+            out.text[n++] = *p;
+        } else {
+            ++exponent;
+            dropped_nonzero = dropped_nonzero || *p != '0';
+        }
+    }
+    if (p < t.end) {
+        const bool minus = *++p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        const long long e = exponent_digits(p);
+        exponent += minus ? -e : e;
+    }
+    if (n == 0) out.text[n++] = '0';
+    if (dropped_nonzero) {
+        out.text[n++] = '1';
+        --exponent;
+    }
+    out.text[n++] = 'e';
+    out.text[n++] = exponent < 0 ? '-' : '+';
+    *write_decimal(out.text + n, static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent)) = '\0';
+    return out;
 }
 
-// The whole text of t rounded by from_chars, for the rare texts whose cut
-// digits decide.  from_chars reports a value beyond the range without giving
-// one, so the text's own magnitude decides between an infinity and zero (the
-// limits are far from 1 on both sides).
+template <class Float>
+Float nearest_value(const char *text);
+template <>
+double nearest_value<double>(const char *text) { return std::strtod(text, nullptr); }
+template <>
+float nearest_value<float>(const char *text) { return std::strtof(text, nullptr); }
+
+// The whole text of t rounded by strtod, for the rare texts whose cut digits
+// decide: beyond the range an infinity, below it zero.  The caller's
+// floating-point flags and errno are left as they were, which strtod sets.
 template <class Float>
 Float rounded_whole(const DecimalText &t) {
-    Float v{};
-    const NearestRounding nearest;  // from_chars rounds in the current mode
-    auto r = std::from_chars(t.mantissa, t.end, v, std::chars_format::general);
-    assert(r.ptr == t.end);
-    if (r.ec == std::errc::result_out_of_range)
-        v = leading_exponent(t) >= 0 ? std::numeric_limits<Float>::infinity() : Float(0);
+    const PlainText plain = plain_text(t);
+    const int saved_errno = errno;
+    std::fexcept_t saved_flags;
+    std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    Float v;
+    {
+        const NearestRounding nearest;  // strtod rounds in the current mode
+        v = nearest_value<Float>(plain.text);
+    }
+    std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    errno = saved_errno;
     return t.negative ? -v : v;
 }
 

@@ -134,9 +134,9 @@ void vin(const char *prompt, void *target, const char *spec, double dflt,
  * at the address they are given.  VALIO_PRINT and VALIO_PROMPT take a typed
  * pointer instead and pass what it points to, its kind and its size in
  * bytes, along: a spec that names another type prints the routine's error
- * line ("vpr ERROR", "VIN ERROR") and nothing is read from or written to the
- * object.  With a matching pointer they print and store exactly what vpr and
- * vin do.
+ * line ("vpr ERROR", "VIN ERROR") alone: nothing is read from or written to
+ * the object, and no input is read.  With a matching pointer they print and
+ * store exactly what vpr and vin do.
  *
  *   int16_t count = 3;
  *   VALIO_PRINT("count", &count, "d\n");    prints "count = 3" and a line feed
@@ -148,8 +148,9 @@ void vin(const char *prompt, void *target, const char *spec, double dflt,
  * "le"; an 8-bit character for "c"; a char pointer or array, a text, for
  * "s".  So an int of 32 bits does not match "d", nor a long of 64 bits "ld".
  * A spec that names no type, and a null pointer, give the same lines as the
- * untyped call.  The check is made when the call runs; C++ code that
- * includes valio.hpp gets it while compiling for a literal spec.
+ * untyped call.  The check is made when the call runs; in C++,
+ * valio::print and valio::prompt of valio.hpp check a literal spec while
+ * compiling.
  *
  * In C the macros need C11 (_Generic).  C cannot tell a char array from a
  * pointer to one char, so a char pointer matches both "c" and "s"; a text

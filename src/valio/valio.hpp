@@ -19,10 +19,11 @@
 // "d", "f" or "x", float with "lf", std::int16_t with "ld" and a 32-bit int
 // with "d" do not compile.
 //
-// A spec given as a string literal (any constant char array) is classified
-// while compiling, by the rules of cf; one that names another type than the
-// value's, or none, is a compile error whose message shows the value's type
-// and the spec: "in 'constexpr' expansion of 'valio::spec_for<double>("d")'".
+// A spec given as a string literal (or a constexpr char array; a const one
+// that is not constexpr does not compile) is classified while compiling, by
+// the rules of cf; one that names another type than the value's, or none,
+// is a compile error whose message shows the value's type and the spec:
+// "in 'constexpr' expansion of 'valio::spec_for<double>("d")'".
 // A spec given through a pointer is checked when the call runs: one that
 // names another type prints the routine's error line ("vpr ERROR",
 // "VIN ERROR") and touches nothing, one that names no type, or a null
@@ -30,7 +31,7 @@
 //
 // A call prints exactly the bytes and stores exactly the value that vpr or
 // vin does with the same arguments, and allocates nothing; with a literal
-// spec it is the call of vpr or vin itself.
+// spec it compiles (optimised) to the call of vpr or vin itself.
 #ifndef VALIO_HPP
 #define VALIO_HPP
 
@@ -124,9 +125,9 @@ void the_spec_names_another_type_than_the_value();
 
 }  // namespace typed_detail
 
-// A conversion spec for a value of type T.  From a constant char array (a
-// string literal) it is checked while compiling; from a pointer, when the
-// call runs.
+// A conversion spec for a value of type T.  From a const char array (a
+// string literal) it is checked while compiling; from a pointer or a
+// writable array, when the call runs.
 template <class T>
 class spec_for {
 public:
