@@ -201,6 +201,11 @@ TEST(Vpr, NonFiniteValuesPrintFixedTexts) {
         {"v", of(-inf), "%8.2lf", "v =     -inf"},
         {"", of(inf), "lF", "INF"},
         {"", of(std::numeric_limits<double>::quiet_NaN()), "lG", "NAN"},
+        // Under e and E the text holds no "e": no engineering notation.
+        {"", of(-inf), "le m", "-inf m"},
+        {"", of(inf), "lE", "INF"},
+        {"", of(-std::numeric_limits<double>::quiet_NaN()), "le", "-nan"},
+        {"", of(-std::numeric_limits<float>::infinity()), "E", "-INF"},
     };
     expect_all(std::begin(cases), std::end(cases));
 }

@@ -3,8 +3,10 @@
 // whatever the locale.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace con {
@@ -15,23 +17,60 @@ constexpr bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 inline constexpr std::size_t decimal_digits_max = std::numeric_limits<std::uint64_t>::digits10 + 1;
 static_assert(decimal_digits_max == 20);
 
-// The number of decimal digits of n; 1 for 0.
+// 10^k for k from 0 to 19.
+inline constexpr std::uint64_t powers_of_ten[decimal_digits_max] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u,
+    10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
+    1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u,
+    10000000000000000000u};
+
+// The number of decimal digits of n; 1 for 0.  The bit length gives the
+// digit count or one less (1233 / 4096 is just above log10(2)), and one
+// comparison settles it.
 constexpr std::size_t decimal_length(std::uint64_t n) {
-    std::size_t k = 1;
-    for (; n >= 10; n /= 10) ++k;
-    return k;
+    static_assert(sizeof(std::uint64_t) * 8 * 1233 >> 12 < decimal_digits_max);
+    const auto bits = static_cast<std::size_t>(std::bit_width(n | 1));
+    const std::size_t below = (bits * 1233) >> 12;
+    return below + ((n | 1) >= powers_of_ten[below] ? 1 : 0);
+}
+
+inline constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v (below 10^8) as exactly eight digits.  Split into halves first,
+// so that the four pairs come from two short chains, not one long one.
+inline void write_eight_digits(char *p, std::uint32_t v) {
+    const std::uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(p, digit_pairs + 2 * std::size_t{high / 100}, 2);
+    std::memcpy(p + 2, digit_pairs + 2 * std::size_t{high % 100}, 2);
+    std::memcpy(p + 4, digit_pairs + 2 * std::size_t{low / 100}, 2);
+    std::memcpy(p + 6, digit_pairs + 2 * std::size_t{low % 100}, 2);
+}
+
+// The decimal digits of n at the end of `digits`, most significant first;
+// returns where they start.  Eight digits at a time: n is split into three
+// runs of eight, and the leading zeros of the first runs are passed over.
+inline constexpr std::size_t digit_runs_length = std::size_t{3} * 8;
+inline const char *decimal_digits(std::uint64_t n, char (&digits)[digit_runs_length]) {
+    constexpr std::uint64_t ten8 = 100000000u;
+    const auto low = static_cast<std::uint32_t>(n % ten8);
+    const std::uint64_t rest = n / ten8;
+    write_eight_digits(digits, static_cast<std::uint32_t>(rest / ten8));
+    write_eight_digits(digits + 8, static_cast<std::uint32_t>(rest % ten8));
+    write_eight_digits(digits + 16, low);
+    return digits + digit_runs_length - decimal_length(n);
 }
 
 // Writes the decimal digits of n, most significant first, without a sign or
 // a terminator; returns the end.
 inline char *write_decimal(char *out, std::uint64_t n) {
-    char *end = out + decimal_length(n);
-    char *p = end;
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    return end;
+    char digits[digit_runs_length];
+    const char *first = decimal_digits(n, digits);
+    const auto length = static_cast<std::size_t>(digits + digit_runs_length - first);
+    std::memcpy(out, first, length);
+    return out + length;
 }
 
 }  // namespace con

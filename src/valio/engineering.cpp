@@ -1,5 +1,6 @@
 #include "valio/engineering.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "console/decimal_text.h"
 #include "console/format.h"
+#include "console/nearest_binary.h"
 #include "console/number_text.h"
 #include "console/rounded_math.h"
 #include "console/scan.h"
@@ -80,16 +82,14 @@ Value classify(const void *value, std::int8_t code) {
     return classify_bits(bits, 11, 52);
 }
 
-// 10^k for |k| <= 308, the double nearest to it, read from its decimal text
-// by our own scanner: the C libraries' pow(10, k) differ from one target to
-// another.
+// 10^k for k from -308 to 308 as the C library's pow(10.0, k) gives it, so
+// that every mantissa stays what it has always been: the double nearest to
+// 10^k, except for k = 23 and k = 210, where that pow gives the next double
+// up.  A test holds the two equal for every k.
 double power_of_ten(int k) {
-    char text[8] = {'1', 'e'};  // "1e-308" and the terminator at most
-    char *end = text + 2;
-    if (k < 0) *end++ = '-';
-    end = con::write_decimal(end, static_cast<std::uint64_t>(k < 0 ? -k : k));
-    *end = '\0';
-    return con::parse_double(text, nullptr);
+    const double nearest = con::nearest_double(1, k, false);
+    if (k != 23 && k != 210) return nearest;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);
 }
 
 // 10^k for double_scale_max < k <= 324 in the extended format, as x86-64's
@@ -123,23 +123,26 @@ M times_ten(M m) {
     return static_cast<M>(Extended{m} * 10.0);
 }
 
-// floor(log10 a) as the correctly rounded log10 gives it, for a finite a
-// above zero.  Away from an integer the library's log10 cannot be wrong about
-// it (its error is far below the margin on every target); near one, where
-// the libraries round differently, the correctly rounded value decides.
-int decimal_exponent(double a) {
-    constexpr double margin = 1e-9;
-    const double approximate = std::log10(a);
-    const double fraction = approximate - std::floor(approximate);
-    const bool clear = fraction > margin && fraction < 1 - margin;
-    return static_cast<int>(std::floor(clear ? approximate : con::rounded_log10(a)));
-}
-
 template <class M>
 struct Placed {
     M m;
     std::int16_t e;
 };
+
+// floor(log10(a)) for a finite a above zero, as the correctly rounded
+// logarithm gives it.  That is the decimal exponent of a's digits, except
+// where a lies within a hair (10^-10 of its size) of a power of ten: there the
+// rounding of the logarithm may reach the power's exponent (999999.9999999999
+// gives 6), so the logarithm itself decides; the C libraries' logarithms round
+// differently there, so it is our own.
+std::int16_t decimal_exponent(double a) {
+    constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
+    std::uint64_t units;
+    const con::Digits digits = con::sixteen_digits(a, units);
+    if (units < lowest + hair || units > 10 * lowest - hair)
+        return static_cast<std::int16_t>(std::floor(con::rounded_log10(a)));
+    return static_cast<std::int16_t>(digits.point - 1);
+}
 
 // The mantissa and exponent of the magnitude a (finite, above zero): the
 // first e at or below floor(log10(a)) that is a multiple of three and leaves m
@@ -148,9 +151,9 @@ struct Placed {
 // product rounded up to 10 and two steps followed.
 template <class M>
 Placed<M> place(M a) {
-    const double a_log = static_cast<double>(a);
-    std::int16_t e = static_cast<std::int16_t>(decimal_exponent(a_log));
-    M m = scaled<M>(a_log, e);
+    const double a_wide = static_cast<double>(a);
+    std::int16_t e = decimal_exponent(a_wide);
+    M m = scaled<M>(a_wide, e);
     while (e % 3 != 0 || m < 1) {
         m = times_ten(m);
         --e;
@@ -171,7 +174,7 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     const int n = prec_of_digits(x, digits, units, 'f', single);
     // Room for any count's text, beyond the longest one that occurs.
     char number[2 * number_text_max];
-    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits);
+    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits, units);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof number - 6) length = 0;
     auto end = static_cast<std::size_t>(length);
     number[end++] = ' ';

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/decimal_text.h"
 #include "console/float_bits.h"
 #include "console/nearest_binary.h"
 #include "console/nearest_rounding.h"
@@ -36,13 +37,6 @@ constexpr double tolerance = 1e-9;  // absolute; a difference equal to it misses
 constexpr int max_count = 9;
 constexpr int digit_count = con::significant_digits;
 
-// 10^k as an integer, k from 0 to 16.
-constexpr std::array<std::uint64_t, digit_count + 1> unit_table = [] {
-    std::array<std::uint64_t, digit_count + 1> t{};
-    t[0] = 1;
-    for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-    return t;
-}();
 
 // 10^k as a double, within a few units in the last place (the margins below
 // allow for far more).
@@ -98,7 +92,7 @@ public:
 private:
     // One unit of the last kept digit: 10^(16 - kept), kept from 0 to 16.
     static std::uint64_t unit(int kept) {
-        return unit_table[static_cast<std::size_t>(digit_count - kept)];
+        return con::powers_of_ten[static_cast<std::size_t>(digit_count - kept)];
     }
     const con::Digits &digits_;
     std::uint64_t v_;
