@@ -324,13 +324,18 @@ namespace {
 // nearest 10^k, worked out in integers, and one unit higher for the two k
 // where the C library's pow rounds up.  The mantissas, and so the texts, are
 // those of pow(10.0, k) for every k the stage uses: values from 1e-23 to
-// 1e-22 and from 1e-210 to 1e-209 are scaled by those two.
+// 1e-22 and from 1e-210 to 1e-209 are scaled by those two.  The pow meant is
+// x86-64 glibc's on a processor with fused multiply-add; without it glibc
+// gives another 10^126, and other C libraries differ in many more.
+#if defined(__x86_64__) && defined(__GLIBC__)
 TEST(Engineering, ScaleIsTheCLibrarysPowerOfTen) {
+    if (!__builtin_cpu_supports("fma")) GTEST_SKIP() << "glibc's pow without fused multiply-add";
     for (int k = -308; k <= 308; ++k) {
         const double nearest = con::nearest_double(1, k, false);
         const double scale = k == 23 || k == 210 ? std::nextafter(nearest, INFINITY) : nearest;
         EXPECT_EQ(scale, std::pow(10.0, static_cast<double>(k))) << "10^" << k;
     }
 }
+#endif
 
 }  // namespace
