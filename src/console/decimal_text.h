@@ -3,11 +3,14 @@
 // whatever the locale.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "console/wide_int.h"
 
 namespace con {
 
@@ -32,6 +35,45 @@ constexpr std::size_t decimal_length(std::uint64_t n) {
     const auto bits = static_cast<std::size_t>(std::bit_width(n | 1));
     const std::size_t below = (bits * 1233) >> 12;
     return below + ((n | 1) >= powers_of_ten[below] ? 1 : 0);
+}
+
+// v / 10^k and v % 10^k for v below 2^54 (every integer of 16 digits) and
+// k from 1 to 16, by a multiplication and a shift, since a division by a
+// number known only at run time costs tens of cycles.  With l the bit length
+// of 10^k, the multiplier is the least integer not below 2^(63 + l) / 10^k,
+// which fits 64 bits; its excess over the exact quotient is below 10^k, so
+// over any v below 2^54 the product errs by less than 2^(54 + l) / 2^(63 + l)
+// of one unit of the quotient and never reaches the next one.
+struct PowerOfTenSplit {
+    std::uint64_t quotient, remainder;
+};
+
+namespace detail {
+
+struct Reciprocal {
+    std::uint64_t multiplier;
+    int shift;  // after taking the high 64 bits of the product
+};
+
+constexpr std::array<Reciprocal, 17> reciprocals_of_ten = [] {
+    std::array<Reciprocal, 17> t{};
+    std::uint64_t p = 1;
+    for (std::size_t k = 1; k < t.size(); ++k) {
+        p *= 10;
+        const int l = static_cast<int>(std::bit_width(p));
+        std::uint64_t rest = 0;
+        const std::uint64_t q = wide::quotient(wide::power_of_two(63 + l), p, rest);
+        t[k] = {q + (rest != 0 ? 1 : 0), l - 1};
+    }
+    return t;
+}();
+
+}  // namespace detail
+
+inline PowerOfTenSplit split_at_power_of_ten(std::uint64_t v, int k) {
+    const detail::Reciprocal &r = detail::reciprocals_of_ten[static_cast<std::size_t>(k)];
+    const std::uint64_t q = wide::high64(wide::product(v, r.multiplier)) >> r.shift;
+    return {q, v - q * powers_of_ten[static_cast<std::size_t>(k)]};
 }
 
 inline constexpr char digit_pairs[] =

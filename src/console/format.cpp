@@ -478,9 +478,10 @@ bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, st
     std::uint64_t q = units;
     long zeros = 0;  // the digits past the 16th, which print as 0
     if (kept < kDigitCount) {
-        const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(kDigitCount - kept)];
-        q = units / unit;
-        if (2 * (units - q * unit) >= unit) ++q;
+        const int dropped = static_cast<int>(kDigitCount - kept);
+        const PowerOfTenSplit split = split_at_power_of_ten(units, dropped);
+        q = split.quotient;
+        if (2 * split.remainder >= powers_of_ten[static_cast<std::size_t>(dropped)]) ++q;
     } else {
         zeros = kept - kDigitCount;
     }

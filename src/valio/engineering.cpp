@@ -134,11 +134,18 @@ struct Placed {
 // where a lies within a hair (10^-10 of its size) of a power of ten: there the
 // rounding of the logarithm may reach the power's exponent (999999.9999999999
 // gives 6), so the logarithm itself decides; the C libraries' logarithms round
-// differently there, so it is our own.
-std::int16_t decimal_exponent(double a) {
+// differently there, so it is our own.  `known` are a's digits when the
+// caller has them.
+std::int16_t decimal_exponent(double a, const ValueDigits *known) {
     constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
-    std::uint64_t units;
-    const con::Digits digits = con::sixteen_digits(a, units);
+    std::uint64_t units = 0;
+    con::Digits digits{};
+    if (known) {
+        digits = known->digits;
+        units = known->units;
+    } else {
+        digits = con::sixteen_digits(a, units);
+    }
     if (units < lowest + hair || units > 10 * lowest - hair)
         return static_cast<std::int16_t>(std::floor(con::rounded_log10(a)));
     return static_cast<std::int16_t>(digits.point - 1);
@@ -150,9 +157,9 @@ std::int16_t decimal_exponent(double a) {
 // at most three times and leaves m below 1000, or at 1000 itself when a float
 // product rounded up to 10 and two steps followed.
 template <class M>
-Placed<M> place(M a) {
+Placed<M> place(M a, const ValueDigits *known) {
     const double a_wide = static_cast<double>(a);
-    std::int16_t e = decimal_exponent(a_wide);
+    std::int16_t e = decimal_exponent(a_wide, known);
     M m = scaled<M>(a_wide, e);
     while (e % 3 != 0 || m < 1) {
         m = times_ten(m);
@@ -189,11 +196,11 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
 
 template <class M>
 std::size_t print_finite(const void *value, bool negative, char *text,
-                         std::size_t text_cap) {
+                         std::size_t text_cap, const ValueDigits *known) {
     M x;
     std::memcpy(&x, value, sizeof x);
     const M a = negative ? -x : x;
-    Placed<M> placed = place(a);
+    Placed<M> placed = place(a, known);
     const M m = negative ? -placed.m : placed.m;
     return print_number(m, placed.e, text, text_cap);
 }
@@ -218,15 +225,15 @@ void append_suffix(char *text, std::size_t at, std::size_t text_cap,
 }  // namespace
 
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, std::size_t text_cap) {
+                        char *text, std::size_t text_cap, const ValueDigits *known) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
     const Value v = classify(value, code);
     std::size_t length = 0;
     switch (v.kind) {
     case Class::finite:
         length = code == VT_FLOAT
-                     ? print_finite<float>(value, v.negative, text, text_cap)
-                     : print_finite<double>(value, v.negative, text, text_cap);
+                     ? print_finite<float>(value, v.negative, text, text_cap, known)
+                     : print_finite<double>(value, v.negative, text, text_cap, known);
         break;
     case Class::zero:
         // Its sign factor is 0: the mantissa 0, with no decimals and no sign.

@@ -93,19 +93,28 @@ bool is_exponent_letter(char c) { return c == 'e' || c == 'E'; }
 // Under "e" and "E" the text of a finite value always holds an exponent:
 // only the length of the format is checked, and the engineering stage writes
 // the text (engineering_only).
+// The value's digits are left in `known` for the engineering stage.
 int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
-                       con::Field &number) {
+                       con::Field &number, valio::ValueDigits &known) {
     const double x = value_arg(value, spec.code).d;
-    con::Digits digits{};
-    std::uint64_t units = 0;
+    const bool finite = con::is_finite(x);
+    const bool exponent_form = finite && is_exponent_letter(*spec.letter);
+    // The count's second digit (for 10) decides only formats of 19 or 20
+    // characters; an exponent text is rewritten whole, so there the count
+    // is searched only when it decides.
+    const bool count_decides = floating_format_length(9, spec) < format_capacity &&
+                               floating_format_length(10, spec) >= format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
-    if (con::is_finite(x)) {
-        digits = con::sixteen_digits(x, units);
-        count = valio::prec_of_digits(x, digits, units, *spec.letter, spec.code == VT_FLOAT);
+    if (finite) {
+        known.digits = con::sixteen_digits(x, known.units);
+        if (!exponent_form || count_decides)
+            count = valio::prec_of_digits(x, known.digits, known.units, *spec.letter, spec.code == VT_FLOAT);
+        else
+            count = 0;  // any count below 10 gives the same length
     }
     if (floating_format_length(count, spec) >= format_capacity) return refused;
-    if (is_exponent_letter(*spec.letter) && con::is_finite(x)) return engineering_only;
-    const int n = con::format_floating(text, cap, *spec.letter, count, x, digits, units);
+    if (exponent_form) return engineering_only;
+    const int n = con::format_floating(text, cap, *spec.letter, count, x, known.digits, known.units);
     if (n < 0) return refused;
     const auto used = static_cast<std::size_t>(n);
     number = {0, used};
@@ -163,9 +172,10 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 
     char text[value_text_capacity];
     con::Field number{};
-    int length = is_floating(spec.code) && !spec.full
-                           ? bare_floating_text(text, sizeof text, value, spec, number)
-                           : formatted_text(text, sizeof text, value, spec, number);
+    const bool bare_floating = is_floating(spec.code) && !spec.full;
+    valio::ValueDigits known{};
+    int length = bare_floating ? bare_floating_text(text, sizeof text, value, spec, number, known)
+                               : formatted_text(text, sizeof text, value, spec, number);
     if (length == refused) return refuse();
     const bool exponent_form = length == engineering_only;
     if (exponent_form) {
@@ -187,7 +197,8 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     // The stages touch only the number's own text, never the literal text
     // around it; an engineering text starts with its number.
     if (is_floating(spec.code) && (exponent_form || holds_e(text)))
-        number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text)};
+        number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
+                                        bare_floating && known.units != 0 ? &known : nullptr)};
     if (spec.code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
 
     print_label(name);
