@@ -92,16 +92,19 @@ inline void write_eight_digits(char *p, std::uint32_t v) {
 }
 
 // The decimal digits of n at the end of `digits`, most significant first;
-// returns where they start.  Eight digits at a time: n is split into three
-// runs of eight, and the leading zeros of the first runs are passed over.
+// returns where they start.  Eight digits at a time: n is split into up to
+// three runs of eight, and the leading zeros of the first run are passed
+// over.
 inline constexpr std::size_t digit_runs_length = std::size_t{3} * 8;
 inline const char *decimal_digits(std::uint64_t n, char (&digits)[digit_runs_length]) {
     constexpr std::uint64_t ten8 = 100000000u;
     const auto low = static_cast<std::uint32_t>(n % ten8);
     const std::uint64_t rest = n / ten8;
-    write_eight_digits(digits, static_cast<std::uint32_t>(rest / ten8));
-    write_eight_digits(digits + 8, static_cast<std::uint32_t>(rest % ten8));
     write_eight_digits(digits + 16, low);
+    if (rest != 0) {
+        write_eight_digits(digits + 8, static_cast<std::uint32_t>(rest % ten8));
+        if (rest >= ten8) write_eight_digits(digits, static_cast<std::uint32_t>(rest / ten8));
+    }
     return digits + digit_runs_length - decimal_length(n);
 }
 

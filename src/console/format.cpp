@@ -466,15 +466,16 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 // A finite value from its 16 digits; `zero` when it is exactly zero.
 
 // The fixed form from the digits as one integer, without a digit string:
-// the same text as put_fixed() after round_to(), for a nonzero value that
+// the same body as put_fixed() after round_to(), for a nonzero value that
 // keeps at least one significant digit and whose body is short.  units
 // holds the 16 digits (from 10^15 to below 10^16); kept digits from 1 to 16
 // are rounded half away from zero with one division, and a carry simply
-// gives the integer one more digit.  False when it does not apply.
-bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, std::uint64_t units,
-                     long decimals, bool point) {
+// gives the integer one more digit.  Returns the body's length, 0 when it
+// does not apply.
+std::size_t fixed_body(char (&text)[kShortBody], const Digits &d, std::uint64_t units,
+                       long decimals, bool point) {
     const long kept = d.point + decimals;
-    if (kept < 1 || decimals > static_cast<long>(kShortBody)) return false;
+    if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
     std::uint64_t q = units;
     long zeros = 0;  // the digits past the 16th, which print as 0
     if (kept < kDigitCount) {
@@ -490,8 +491,7 @@ bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, st
     const long length = runs + digit_runs_length - digits;
     const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
     const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
-    if (body > kShortBody) return false;
-    char text[kShortBody];
+    if (body > kShortBody) return 0;
     char *p = text;
     if (whole > 0) {
         // Integer digits, then decimals, from the digits and then zeros.
@@ -512,6 +512,14 @@ bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, st
         std::memcpy(p, digits, static_cast<std::size_t>(length));
         std::memset(p + length, '0', static_cast<std::size_t>(zeros));
     }
+    return body;
+}
+
+bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, std::uint64_t units,
+                     long decimals, bool point) {
+    char text[kShortBody];
+    const std::size_t body = fixed_body(text, d, units, decimals, point);
+    if (body == 0) return false;
     const bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
     put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
     return true;
@@ -781,6 +789,20 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
     spec.takes = Takes::Floating;
     assert(static_cast<unsigned char>(conv) < kCharCount &&
            kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
+    // The common case of vpr and the engineering stage, straight into the
+    // buffer: a fixed form without flags or width needs no field.
+    if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0 && cap > kShortBody + 1) {
+        const bool negative = digits.negative;
+        char text[kShortBody];
+        const std::size_t body = fixed_body(text, digits, units, precision, precision > 0);
+        if (body > 0) {
+            char *p = buf;
+            if (negative) *p++ = '-';
+            std::memcpy(p, text, body);
+            p[body] = '\0';
+            return static_cast<int>(body) + (negative ? 1 : 0);
+        }
+    }
     Sink out(buf, cap);
     if (is_finite(value))
         put_finite(out, spec, digits, units, value == 0);
