@@ -141,6 +141,7 @@ TEST(Vpr, FormatBeyondNineteenCharactersIsRefused) {
     const std::string lf19 = "lf" + u14, lf20 = "lf" + u15;
     const std::string f19 = "f" + u15, f20 = "f" + u16;
     const std::string lf19_at_ten = "lf" + u13, lf20_at_ten = "lf" + u14;
+    const std::string le19_at_ten = "le" + u14, le20 = "le" + u15;
     const Case cases[] = {
         {"", of(int16_t{7}), hd18.c_str(), "7________________"},   // "%" and 18
         {"", of(int16_t{7}), hd19.c_str(), "vpr ERROR\n"},
@@ -153,6 +154,11 @@ TEST(Vpr, FormatBeyondNineteenCharactersIsRefused) {
         // A count of 10 takes one character more: "%.10lf" and 13.
         {"", of(123456789.123456789), lf19_at_ten.c_str(), "123,456,789.1234568000_____________"},
         {"", of(123456789.123456789), lf20_at_ten.c_str(), "vpr ERROR\n"},
+        // The same under "le", whose text the engineering stage rewrites:
+        // the count still decides, 10 for 100/3 and 0 for 2.
+        {"", of(100.0 / 3), le19_at_ten.c_str(), "vpr ERROR\n"},
+        {"", of(2.0), le19_at_ten.c_str(), "2 E0______________"},
+        {"", of(2.0), le20.c_str(), "vpr ERROR\n"},
     };
     expect_all(std::begin(cases), std::end(cases));
 }
@@ -201,6 +207,11 @@ TEST(Vpr, NonFiniteValuesPrintFixedTexts) {
         {"v", of(-inf), "%8.2lf", "v =     -inf"},
         {"", of(inf), "lF", "INF"},
         {"", of(std::numeric_limits<double>::quiet_NaN()), "lG", "NAN"},
+        // Under e and E the text holds no "e": no engineering notation.
+        {"", of(-inf), "le m", "-inf m"},
+        {"", of(inf), "lE", "INF"},
+        {"", of(-std::numeric_limits<double>::quiet_NaN()), "le", "-nan"},
+        {"", of(-std::numeric_limits<float>::infinity()), "E", "-INF"},
     };
     expect_all(std::begin(cases), std::end(cases));
 }
