@@ -338,6 +338,7 @@ TEST_F(SoftExtendedTest, OrderedComparison) {
     EXPECT_EQ(flags, FE_INVALID);
 }
 
+#if LDBL_MANT_DIG == 64
 // A small random generator, the same sequence on every target.
 struct Random {
     std::uint64_t state;
@@ -383,7 +384,6 @@ SoftExtended nearby_operand(Random &rng, SoftExtended a) {
     return b;
 }
 
-#if LDBL_MANT_DIG == 64
 // Long enough to reach the rare paths, short enough for a sanitizer build.
 constexpr int random_rounds = 500000;
 
