@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "number_reference.h"
 #include "stdio_capture.h"
 #include "valio/valio.h"
 
@@ -214,6 +218,67 @@ TEST(Vpr, NonFiniteValuesPrintFixedTexts) {
         {"", of(-std::numeric_limits<float>::infinity()), "E", "-INF"},
     };
     expect_all(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+
+namespace {
+
+// vpr's text of a floating value under a bare spec is the exact reference's
+// "%.<count><letter>" of it, count as prec finds it, followed by the suffix:
+// the digits are generated once for the count and the text, and no format
+// is built, so this pins that route to the rule.  Magnitudes below 1000 and
+// suffixes without "e" keep the grouping and engineering stages out of it.
+TEST(Vpr, BareFloatingTextIsTheReferenceConversion) {
+    std::mt19937_64 rng(1505);
+    struct Spec {
+        const char *spec, *suffix;
+        char letter;
+        bool single;
+    };
+    const Spec specs[] = {{"lf", "", 'f', false}, {"lF m", " m", 'F', false},
+                          {"8.3lg\n", "\n", 'g', false}, {"f", "", 'f', true}, {"G kg", " kg", 'G', true}};
+    struct Row {
+        double x;
+        const Spec *spec;
+        std::string expected;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < 20000; ++i) {
+        // Up to 8 digits, below 1000.
+        const double digits = static_cast<double>(rng() % 100000000);
+        double x = digits / std::pow(10.0, static_cast<double>(5 + rng() % 8));
+        if (rng() % 3 == 0) x = std::nextafter(x, rng() % 2 ? 0.0 : 999.0);
+        if (rng() % 2) x = -x;
+        for (const Spec &s : specs) {
+            const float f = static_cast<float>(x);
+            ref::Spec conversion;
+            conversion.letter = s.letter;
+            conversion.precision = s.single ? prec(&f, s.spec) : prec(&x, s.spec);
+            const std::string expected =
+                (s.single ? ref::floating(f, conversion) : ref::floating(x, conversion)) + s.suffix;
+            // "g" texts that take the exponent form go to the engineering stage.
+            if (expected.find_first_of("eE") == std::string::npos) rows.push_back({x, &s, expected});
+        }
+    }
+    std::string want;
+    for (const Row &r : rows) want += r.expected + "|";
+    const std::string got = testio::capture_stdout([&] {
+        for (const Row &r : rows) {
+            const float f = static_cast<float>(r.x);
+            vpr("", r.spec->single ? static_cast<const void *>(&f) : &r.x, r.spec->spec);
+            std::fwrite("|", 1, 1, stdout);
+        }
+    });
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0, start = 0; i < got.size(); ++i) {
+        if (got[i] != want[i]) {
+            const std::size_t end = want.find('|', i);
+            ADD_FAILURE() << "got " << got.substr(start, end - start) << ", expected " << want.substr(start, end - start);
+            break;
+        }
+        if (want[i] == '|') start = i + 1;
+    }
 }
 
 }  // namespace

@@ -791,11 +791,11 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
            kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
     // The common case of vpr and the engineering stage, straight into the
     // buffer: a fixed form without flags or width needs no field.
-    if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0 && cap > kShortBody + 1) {
+    if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0) {
         const bool negative = digits.negative;
         char text[kShortBody];
         const std::size_t body = fixed_body(text, digits, units, precision, precision > 0);
-        if (body > 0) {
+        if (body > 0 && body + (negative ? 1 : 0) < cap) {
             char *p = buf;
             if (negative) *p++ = '-';
             std::memcpy(p, text, body);

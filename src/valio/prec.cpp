@@ -18,6 +18,7 @@
 // distance falls within that slack of the tolerance is read back.  Values
 // of magnitude below 1e-21 or above 1e22 are read back at every count.
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -154,8 +155,11 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
     // A trial equal to the last one read back reads back the same and misses
     // again; no trial reaches UINT64_MAX.
     std::uint64_t last_read = UINT64_MAX;
+    // kept_digits() as count + offset, at least `least`.
+    const int offset = kept_digits(letter, 1, digits.point) - 1;
+    const int least = letter == 'g' || letter == 'G' ? 1 : INT_MIN;
     for (int count = 0; count <= max_count; ++count) {
-        const int kept = kept_digits(letter, count, digits.point);
+        const int kept = count + offset > least ? count + offset : least;
         // A first dropped digit from 1 to 8 leaves the trial at least a unit
         // of the next digit away from v, whichever way it rounds; from
         // miss_from on that misses without a reading back.  Most counts of
