@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 
+#include "console/nearest_binary.h"
 #include "valio/valio.h"
 
 namespace {
@@ -72,6 +73,9 @@ TEST(Engineering, PlacesTheEdgesOfTheSteps) {
         {0x1p-1024, "5.562684646 E-309", "10^309, the first long double scale"},
         {std::nextafter(DBL_MIN, 0.0), "22.250738585 E-309", "the largest subnormal"},
         {1e-310, "100 E-312", "10^310 is not a double"},
+        // The scale 10^210 is the double above it, as x86-64's pow gives it;
+        // the nearest double, below it, would give "1000 E-213".
+        {0x1.50a6110d6a9b7p-698, "1 E-210", "a unit below the double nearest 1e-210"},
         {4.9406564584124654e-324, "4.940656458 E-324", "the smallest subnormal"},
         {-4.9406564584124654e-324, "-4.940656458 E-324", ""},
     };
@@ -311,5 +315,27 @@ TEST(EngineeringProperty, Floats) {
         check(x, tally);
     report("floats", "ulp of m", tally);
 }
+
+}  // namespace
+
+namespace {
+
+// The engineering stage scales by 10^-e without calling pow: by the double
+// nearest 10^k, worked out in integers, and one unit higher for the two k
+// where the C library's pow rounds up.  The mantissas, and so the texts, are
+// those of pow(10.0, k) for every k the stage uses: values from 1e-23 to
+// 1e-22 and from 1e-210 to 1e-209 are scaled by those two.  The pow meant is
+// x86-64 glibc's on a processor with fused multiply-add; without it glibc
+// gives another 10^126, and other C libraries differ in many more.
+#if defined(__x86_64__) && defined(__GLIBC__)
+TEST(Engineering, ScaleIsTheCLibrarysPowerOfTen) {
+    if (!__builtin_cpu_supports("fma")) GTEST_SKIP() << "glibc's pow without fused multiply-add";
+    for (int k = -308; k <= 308; ++k) {
+        const double nearest = con::nearest_double(1, k, false);
+        const double scale = k == 23 || k == 210 ? std::nextafter(nearest, INFINITY) : nearest;
+        EXPECT_EQ(scale, std::pow(10.0, static_cast<double>(k))) << "10^" << k;
+    }
+}
+#endif
 
 }  // namespace

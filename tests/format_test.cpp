@@ -303,7 +303,8 @@ TEST(Format, AgreesWithExactReference) {
             // The same conversion from digits already generated, as vpr and
             // the engineering stage ask for it.
             char known[512];
-            const int length = con::format_floating(known, sizeof known, conv, n, v, con::sixteen_digits(v));
+            std::uint64_t units = 0;
+            const int length = con::format_floating(known, sizeof known, conv, n, v, con::sixteen_digits(v, units), units);
             if ((known != expected || length != static_cast<int>(expected.size())) && ++mismatches <= 10)
                 ADD_FAILURE() << "format_floating " << f << " of " << c_text("%.17g", v) << ": " << known;
         }

@@ -11,6 +11,7 @@ namespace {
 
 using con::rounded_asin;
 using con::rounded_cos;
+using con::rounded_log10;
 
 // Each expected value is the correctly rounded one.  The rows marked
 // "near a tie" lie within a few thousandths of a unit of the midpoint
@@ -48,6 +49,19 @@ TEST(RoundedMath, TableOfArguments) {
         {"cos near a tie", rounded_cos, -0x1.907aac2e37e82p-2, 0x1.d95724bd5f159p-1},
         {"cos near a tie, above 0.79", rounded_cos, 0x1.3177a44477f97p+0, 0x1.798160b299187p-2},
         {"cos near a tie, small", rounded_cos, 0x1.5b6978ca35c25p-5, 0x1.ff8a26bf68b89p-1},
+        {"log10 1", rounded_log10, 1, 0},
+        {"log10 of a power of ten", rounded_log10, 1e22, 22},
+        {"log10 just below 10", rounded_log10, 0x1.3ffffffffffffp+3, 0x1.fffffffffffffp-1},
+        {"log10 of the largest double", rounded_log10, DBL_MAX, 0x1.34413509f79ffp+8},
+        {"log10 of the smallest denormal", rounded_log10, DBL_TRUE_MIN, -0x1.434e6420f4374p+8},
+        {"log10 just above 1/sqrt 2", rounded_log10, 0x1.6a09e667f3bcdp-1, -0x1.34413509f79fep-3},
+        {"log10 just below 1/sqrt 2", rounded_log10, 0x1.6a09e667f3bccp-1, -0x1.34413509f7ap-3},
+        // Within units of a power of ten, where glibc's log10 rounds to the
+        // integer or away from it the other way.
+        {"log10 five units below 1000", rounded_log10, 0x1.f3ffffffffffbp+9, 0x1.7ffffffffffffp+1},
+        {"log10 near 10^-6", rounded_log10, 0x1.0c6f7a0b5ed88p-20, -0x1.8000000000001p+2},
+        {"log10 near 10^12", rounded_log10, 0x1.d1a94a1ffffefp+39, 0x1.7ffffffffffffp+3},
+        {"log10 near 10^14", rounded_log10, 0x1.6bcc41e8ffff3p+46, 0x1.cp+3},
     };
     for (const Row &r : rows) {
         volatile double x = r.x;  // not folded by the compiler
@@ -58,7 +72,10 @@ TEST(RoundedMath, TableOfArguments) {
     EXPECT_TRUE(std::signbit(rounded_asin(-0.0)));
 }
 
-#if LDBL_MANT_DIG >= 64
+// glibc's long double functions carry more bits than a double and are
+// accurate to about a unit of their own; mingw-w64's are not, and elsewhere
+// long double may be double itself.
+#if LDBL_MANT_DIG >= 64 && defined(__GLIBC__)
 // The nearest double to the long double reference, unless the reference is
 // too close to a midpoint between two doubles for its own few units of
 // error to tell which side the true value is on.
@@ -105,6 +122,27 @@ TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
         else ASSERT_EQ(rounded_cos(c), want) << std::hexfloat << "cos " << c;
     }
     EXPECT_LT(skipped, count / 20);  // the reference decided nearly every case
+}
+
+// The logarithm over the whole range, and within units of the powers of ten
+// where the libraries round differently.
+TEST(RoundedMath, Log10RoundsAsTheLongDoubleReference) {
+    constexpr int count = 40000;
+    int skipped = 0;
+    for (int i = 0; i < count; ++i) {
+        double x = 0;
+        if ((i & 1) != 0) {
+            x = std::ldexp(1 + uniform(), static_cast<int>(uniform() * 2098) - 1074);
+        } else {
+            x = std::pow(10.0, static_cast<int>(uniform() * 630) - 323);
+            for (int steps = static_cast<int>(uniform() * 17) - 8; steps != 0; steps += steps < 0 ? 1 : -1)
+                x = std::nextafter(x, steps < 0 ? 0 : INFINITY);
+        }
+        double want = 0;
+        if (!nearest_double(std::log10(static_cast<long double>(x)), want)) ++skipped;
+        else ASSERT_EQ(rounded_log10(x), want) << std::hexfloat << "log10 " << x;
+    }
+    EXPECT_LT(skipped, count / 20);
 }
 #endif
 

@@ -193,6 +193,17 @@ double hardware_to_double(SoftExtended x, int &flags) {
     return d;
 }
 
+std::uint32_t hardware_to_float_bits(SoftExtended x, int &flags) {
+    hw_a = to_hardware(x);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    volatile float f = static_cast<float>(hw_a);
+    flags = std::fetestexcept(stop_flags);
+    float copy = f;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &copy, sizeof bits);
+    return bits;
+}
+
 SoftExtended hardware_from_double(double d, int &flags) {
     volatile double in = d;
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -264,6 +275,34 @@ TEST_F(SoftExtendedTest, RoundingToDouble) {
     }
 }
 
+// Straight to float: one rounding, never through a double.
+TEST_F(SoftExtendedTest, RoundingToFloat) {
+    struct Row {
+        const char *why;
+        SoftExtended x;
+        std::uint32_t bits;
+        int flags;
+    } rows[] = {
+        {"one", one, 0x3F800000U, 0},
+        // Through a double this would round twice: first up to the tie, then
+        // to even, which is down.
+        {"just above a tie, below double's rounding", x80(kOne, J | 1ULL << 39 | 1ULL << 10), 0x3F800001U, 0},
+        {"tie rounds to even", x80(kOne, J | 1ULL << 39), 0x3F800000U, 0},
+        {"beyond the largest float", x80(0x3FFF + 127, ~0ULL), 0x7F800000U, FE_OVERFLOW},
+        {"denormal float", x80(kNeg | (0x3FFF - 149), J), 0x80000001U, 0},
+        {"half the smallest denormal is zero", x80(0x3FFF - 150, J), 0, 0},
+        {"signalling NaN is quietened", x80(0x7FFF, J | 1ULL << 40), 0x7FC00001U, FE_INVALID},
+    };
+    for (const Row &r : rows) {
+        int flags = 0;
+        float f = con::soft_to_float(r.x, flags);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        EXPECT_EQ(bits, r.bits) << r.why;
+        EXPECT_EQ(flags, r.flags) << r.why;
+    }
+}
+
 TEST_F(SoftExtendedTest, FromDoubleIsExact) {
     struct Row {
         std::uint64_t bits;
@@ -299,6 +338,7 @@ TEST_F(SoftExtendedTest, OrderedComparison) {
     EXPECT_EQ(flags, FE_INVALID);
 }
 
+#if LDBL_MANT_DIG == 64
 // A small random generator, the same sequence on every target.
 struct Random {
     std::uint64_t state;
@@ -344,7 +384,6 @@ SoftExtended nearby_operand(Random &rng, SoftExtended a) {
     return b;
 }
 
-#if LDBL_MANT_DIG == 64
 // Long enough to reach the rare paths, short enough for a sanitizer build.
 constexpr int random_rounds = 500000;
 
@@ -385,6 +424,18 @@ TEST_F(SoftExtendedTest, RandomConversionsMatchTheX87Unit) {
         double hw = hardware_to_double(x, hw_flags);
         ASSERT_EQ(double_bits(d), double_bits(hw)) << hex(x);
         ASSERT_EQ(flags, hw_flags) << hex(x);
+
+        // Exponents around the range of float.
+        SoftExtended y = x;
+        if (i & 2) y.sign_exponent = static_cast<std::uint16_t>((y.sign_exponent & 0x8000) |
+                                                               (0x3FFF - 160 + rng.next() % 300));
+        if ((y.sign_exponent & 0x7FFF) != 0) y.significand |= J;
+        flags = 0;
+        float f = con::soft_to_float(y, flags);
+        std::uint32_t f_bits = 0;
+        std::memcpy(&f_bits, &f, sizeof f_bits);
+        ASSERT_EQ(f_bits, hardware_to_float_bits(y, hw_flags)) << hex(y);
+        ASSERT_EQ(flags, hw_flags) << hex(y);
 
         double in = bits_double(rng.next());
         flags = 0;

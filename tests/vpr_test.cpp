@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
+#include "number_reference.h"
 #include "stdio_capture.h"
 #include "valio/valio.h"
 
@@ -141,6 +145,7 @@ TEST(Vpr, FormatBeyondNineteenCharactersIsRefused) {
     const std::string lf19 = "lf" + u14, lf20 = "lf" + u15;
     const std::string f19 = "f" + u15, f20 = "f" + u16;
     const std::string lf19_at_ten = "lf" + u13, lf20_at_ten = "lf" + u14;
+    const std::string le19_at_ten = "le" + u14, le20 = "le" + u15;
     const Case cases[] = {
         {"", of(int16_t{7}), hd18.c_str(), "7________________"},   // "%" and 18
         {"", of(int16_t{7}), hd19.c_str(), "vpr ERROR\n"},
@@ -153,6 +158,11 @@ TEST(Vpr, FormatBeyondNineteenCharactersIsRefused) {
         // A count of 10 takes one character more: "%.10lf" and 13.
         {"", of(123456789.123456789), lf19_at_ten.c_str(), "123,456,789.1234568000_____________"},
         {"", of(123456789.123456789), lf20_at_ten.c_str(), "vpr ERROR\n"},
+        // The same under "le", whose text the engineering stage rewrites:
+        // the count still decides, 10 for 100/3 and 0 for 2.
+        {"", of(100.0 / 3), le19_at_ten.c_str(), "vpr ERROR\n"},
+        {"", of(2.0), le19_at_ten.c_str(), "2 E0______________"},
+        {"", of(2.0), le20.c_str(), "vpr ERROR\n"},
     };
     expect_all(std::begin(cases), std::end(cases));
 }
@@ -201,8 +211,74 @@ TEST(Vpr, NonFiniteValuesPrintFixedTexts) {
         {"v", of(-inf), "%8.2lf", "v =     -inf"},
         {"", of(inf), "lF", "INF"},
         {"", of(std::numeric_limits<double>::quiet_NaN()), "lG", "NAN"},
+        // Under e and E the text holds no "e": no engineering notation.
+        {"", of(-inf), "le m", "-inf m"},
+        {"", of(inf), "lE", "INF"},
+        {"", of(-std::numeric_limits<double>::quiet_NaN()), "le", "-nan"},
+        {"", of(-std::numeric_limits<float>::infinity()), "E", "-INF"},
     };
     expect_all(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
+
+namespace {
+
+// vpr's text of a floating value under a bare spec is the exact reference's
+// "%.<count><letter>" of it, count as prec finds it, followed by the suffix:
+// the digits are generated once for the count and the text, and no format
+// is built, so this pins that route to the rule.  Magnitudes below 1000 and
+// suffixes without "e" keep the grouping and engineering stages out of it.
+TEST(Vpr, BareFloatingTextIsTheReferenceConversion) {
+    std::mt19937_64 rng(1505);
+    struct Spec {
+        const char *spec, *suffix;
+        char letter;
+        bool single;
+    };
+    const Spec specs[] = {{"lf", "", 'f', false}, {"lF m", " m", 'F', false},
+                          {"8.3lg\n", "\n", 'g', false}, {"f", "", 'f', true}, {"G kg", " kg", 'G', true}};
+    struct Row {
+        double x;
+        const Spec *spec;
+        std::string expected;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < 20000; ++i) {
+        // Up to 8 digits, below 1000.
+        const double digits = static_cast<double>(rng() % 100000000);
+        double x = digits / std::pow(10.0, static_cast<double>(5 + rng() % 8));
+        if (rng() % 3 == 0) x = std::nextafter(x, rng() % 2 ? 0.0 : 999.0);
+        if (rng() % 2) x = -x;
+        for (const Spec &s : specs) {
+            const float f = static_cast<float>(x);
+            ref::Spec conversion;
+            conversion.letter = s.letter;
+            conversion.precision = s.single ? prec(&f, s.spec) : prec(&x, s.spec);
+            const std::string expected =
+                (s.single ? ref::floating(f, conversion) : ref::floating(x, conversion)) + s.suffix;
+            // "g" texts that take the exponent form go to the engineering stage.
+            if (expected.find_first_of("eE") == std::string::npos) rows.push_back({x, &s, expected});
+        }
+    }
+    std::string want;
+    for (const Row &r : rows) want += r.expected + "|";
+    const std::string got = testio::capture_stdout([&] {
+        for (const Row &r : rows) {
+            const float f = static_cast<float>(r.x);
+            vpr("", r.spec->single ? static_cast<const void *>(&f) : &r.x, r.spec->spec);
+            std::fwrite("|", 1, 1, stdout);
+        }
+    });
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0, start = 0; i < got.size(); ++i) {
+        if (got[i] != want[i]) {
+            const std::size_t end = want.find('|', i);
+            ADD_FAILURE() << "got " << got.substr(start, end - start) << ", expected " << want.substr(start, end - start);
+            break;
+        }
+        if (want[i] == '|') start = i + 1;
+    }
 }
 
 }  // namespace

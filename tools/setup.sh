@@ -20,8 +20,9 @@ test="$build libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-ba
 # with libgtest-dev).
 cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine wine64"
 # clang for the fuzz targets and clang-tidy, hyperfine for the start-up
-# comparison, dpkg-dev, file and lintian for the Debian packages.
-ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian"
+# comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
+# for the README's commands on a new system.
+ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
 
 case "${1:-}" in
 build) wanted=$build ;;

@@ -3,9 +3,14 @@
 // whatever the locale.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+
+#include "console/wide_int.h"
 
 namespace con {
 
@@ -15,23 +20,102 @@ constexpr bool is_decimal_digit(char c) { return c >= '0' && c <= '9'; }
 inline constexpr std::size_t decimal_digits_max = std::numeric_limits<std::uint64_t>::digits10 + 1;
 static_assert(decimal_digits_max == 20);
 
-// The number of decimal digits of n; 1 for 0.
+// 10^k for k from 0 to 19.
+inline constexpr std::uint64_t powers_of_ten[decimal_digits_max] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u,
+    10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
+    1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u,
+    10000000000000000000u};
+
+// The number of decimal digits of n; 1 for 0.  The bit length gives the
+// digit count or one less (1233 / 4096 is just above log10(2)), and one
+// comparison settles it.
 constexpr std::size_t decimal_length(std::uint64_t n) {
-    std::size_t k = 1;
-    for (; n >= 10; n /= 10) ++k;
-    return k;
+    static_assert(sizeof(std::uint64_t) * 8 * 1233 >> 12 < decimal_digits_max);
+    const auto bits = static_cast<std::size_t>(std::bit_width(n | 1));
+    const std::size_t below = (bits * 1233) >> 12;
+    return below + ((n | 1) >= powers_of_ten[below] ? 1 : 0);
+}
+
+// v / 10^k and v % 10^k for v below 2^54 (every integer of 16 digits) and
+// k from 1 to 16, by a multiplication and a shift, since a division by a
+// number known only at run time costs tens of cycles.  With l the bit length
+// of 10^k, the multiplier is the least integer not below 2^(63 + l) / 10^k,
+// which fits 64 bits; its excess over the exact quotient is below 10^k, so
+// over any v below 2^54 the product errs by less than 2^(54 + l) / 2^(63 + l)
+// of one unit of the quotient and never reaches the next one.
+struct PowerOfTenSplit {
+    std::uint64_t quotient, remainder;
+};
+
+namespace detail {
+
+struct Reciprocal {
+    std::uint64_t multiplier;
+    int shift;  // after taking the high 64 bits of the product
+};
+
+constexpr std::array<Reciprocal, 17> reciprocals_of_ten = [] {
+    std::array<Reciprocal, 17> t{};
+    std::uint64_t p = 1;
+    for (std::size_t k = 1; k < t.size(); ++k) {
+        p *= 10;
+        const int l = static_cast<int>(std::bit_width(p));
+        std::uint64_t rest = 0;
+        const std::uint64_t q = wide::quotient(wide::power_of_two(63 + l), p, rest);
+        t[k] = {q + (rest != 0 ? 1 : 0), l - 1};
+    }
+    return t;
+}();
+
+}  // namespace detail
+
+inline PowerOfTenSplit split_at_power_of_ten(std::uint64_t v, int k) {
+    const detail::Reciprocal &r = detail::reciprocals_of_ten[static_cast<std::size_t>(k)];
+    const std::uint64_t q = wide::high64(wide::product(v, r.multiplier)) >> r.shift;
+    return {q, v - q * powers_of_ten[static_cast<std::size_t>(k)]};
+}
+
+inline constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes v (below 10^8) as exactly eight digits.  Split into halves first,
+// so that the four pairs come from two short chains, not one long one.
+inline void write_eight_digits(char *p, std::uint32_t v) {
+    const std::uint32_t high = v / 10000, low = v % 10000;
+    std::memcpy(p, digit_pairs + 2 * std::size_t{high / 100}, 2);
+    std::memcpy(p + 2, digit_pairs + 2 * std::size_t{high % 100}, 2);
+    std::memcpy(p + 4, digit_pairs + 2 * std::size_t{low / 100}, 2);
+    std::memcpy(p + 6, digit_pairs + 2 * std::size_t{low % 100}, 2);
+}
+
+// The decimal digits of n at the end of `digits`, most significant first;
+// returns where they start.  Eight digits at a time: n is split into up to
+// three runs of eight, and the leading zeros of the first run are passed
+// over.
+inline constexpr std::size_t digit_runs_length = std::size_t{3} * 8;
+inline const char *decimal_digits(std::uint64_t n, char (&digits)[digit_runs_length]) {
+    constexpr std::uint64_t ten8 = 100000000u;
+    const auto low = static_cast<std::uint32_t>(n % ten8);
+    const std::uint64_t rest = n / ten8;
+    write_eight_digits(digits + 16, low);
+    if (rest != 0) {
+        write_eight_digits(digits + 8, static_cast<std::uint32_t>(rest % ten8));
+        if (rest >= ten8) write_eight_digits(digits, static_cast<std::uint32_t>(rest / ten8));
+    }
+    return digits + digit_runs_length - decimal_length(n);
 }
 
 // Writes the decimal digits of n, most significant first, without a sign or
 // a terminator; returns the end.
 inline char *write_decimal(char *out, std::uint64_t n) {
-    char *end = out + decimal_length(n);
-    char *p = end;
-    do {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    return end;
+    char digits[digit_runs_length];
+    const char *first = decimal_digits(n, digits);
+    const auto length = static_cast<std::size_t>(digits + digit_runs_length - first);
+    std::memcpy(out, first, length);
+    return out + length;
 }
 
 }  // namespace con

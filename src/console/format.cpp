@@ -293,21 +293,17 @@ char sign_for(bool negative, unsigned flags) {
 // ---------------------------------------------------------------------------
 // Integers and texts.
 
-// An integer in decimal has at most 20 digits (2^64 - 1).
-constexpr std::size_t kIntDigits = std::numeric_limits<std::uint64_t>::digits10 + 1;
-static_assert(kIntDigits == 20);
-
 void put_integer(Sink &out, const Spec &spec, std::uint64_t magnitude, char sign) {
-    char text[kIntDigits];
-    std::size_t n = 0;
-    for (std::uint64_t v = magnitude; v; v /= 10) text[kIntDigits - ++n] = static_cast<char>('0' + v % 10);
+    char text[decimal_digits_max];
+    // 0 has no digit of its own: the precision decides how many zeros show.
+    const std::size_t n = magnitude == 0 ? 0 : static_cast<std::size_t>(write_decimal(text, magnitude) - text);
     // The precision is the least number of digits; 0 prints no digit for 0.
     std::size_t min_digits = spec.precision == kNoPrecision ? 1 : to_size(spec.precision);
     std::size_t zeros = min_digits > n ? min_digits - n : 0;
     bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus) && spec.precision == kNoPrecision;
     put_field(out, spec, sign, zeros + n, zero_pad, [&] {
         out.fill('0', zeros);
-        out.put(text + kIntDigits - n, n);
+        out.put(text, n);
     });
 }
 
@@ -359,25 +355,19 @@ static_assert(std::numeric_limits<long double>::max_exponent10 < 10000 &&
               std::numeric_limits<long double>::min_exponent10 -
                       std::numeric_limits<long double>::digits10 - 1 > -10000);
 
-// Writes the exponent in the form e[+-]dd (at least two digits).
-void put_exponent(Sink &out, char letter, int exp) {
-    char text[2 + kExpDigits];
-    std::size_t n = 0;
-    text[n++] = letter;
-    text[n++] = exp < 0 ? '-' : '+';
+// Writes the exponent in the form e[+-]dd (at least two digits) to p;
+// returns the end.
+char *exponent_text(char *p, char letter, int exp) {
+    *p++ = letter;
+    *p++ = exp < 0 ? '-' : '+';
     unsigned mag = exp < 0 ? 0u - static_cast<unsigned>(exp) : static_cast<unsigned>(exp);
-    char digits[kExpDigits];
-    std::size_t k = 0;
-    for (; mag; mag /= 10) digits[k++] = static_cast<char>('0' + mag % 10);
-    while (k < 2) digits[k++] = '0';
-    while (k) text[n++] = digits[--k];
-    out.put(text, n);
+    if (mag < 10) *p++ = '0';
+    return write_decimal(p, mag);
 }
 
 std::size_t exponent_length(int exp) {
     unsigned mag = exp < 0 ? 0u - static_cast<unsigned>(exp) : static_cast<unsigned>(exp);
-    std::size_t k = 0;
-    for (; mag; mag /= 10) ++k;
+    std::size_t k = decimal_length(mag);
     return 2 + (k < 2 ? 2 : k);
 }
 
@@ -390,11 +380,40 @@ void round_to(Digits &d, long count) {
 }
 
 // Fixed form with `decimals` digits after the point (digits already rounded).
+// The digits at indices [from, from + count) of d into p, as put_digit_run
+// writes them; returns the end.
+char *digit_run(char *p, const Digits &d, long from, std::size_t count) {
+    long end = from + static_cast<long>(count);
+    for (; from < 0 && from < end; ++from) *p++ = '0';
+    if (from < end && from < kDigitCount) {
+        long stop = end < kDigitCount ? end : kDigitCount;
+        std::memcpy(p, d.d + from, static_cast<std::size_t>(stop - from));
+        p += stop - from;
+        from = stop;
+    }
+    for (; from < end; ++from) *p++ = '0';
+    return p;
+}
+
+// Bodies up to this length are put together on the stack and go to the sink
+// in one piece: every fixed text of a value below 10^40 with up to 20
+// decimals, and every exponent text up to 20 decimals.
+constexpr std::size_t kShortBody = 64;
+
 void put_fixed(Sink &out, const Spec &spec, char sign, const Digits &d, std::size_t decimals,
                bool point) {
     long int_digits = d.point > 0 ? d.point : 1;
     std::size_t body = static_cast<std::size_t>(int_digits) + (point ? 1 : 0) + decimals;
     bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
+    if (body <= kShortBody) {
+        char text[kShortBody];
+        char *p = d.point > 0 ? digit_run(text, d, 0, static_cast<std::size_t>(d.point)) : text;
+        if (d.point <= 0) *p++ = '0';
+        if (point) *p++ = '.';
+        digit_run(p, d, d.point, decimals);
+        put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
+        return;
+    }
     put_field(out, spec, sign, body, zero_pad, [&] {
         if (d.point > 0)
             put_digit_run(out, d, 0, static_cast<std::size_t>(d.point));
@@ -412,11 +431,21 @@ void put_scientific(Sink &out, const Spec &spec, char sign, const Digits &d, boo
     char letter = is_upper(spec.conv) ? 'E' : 'e';
     std::size_t body = 1 + (point ? 1 : 0) + decimals + exponent_length(exp);
     bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
+    if (body <= kShortBody) {
+        char text[kShortBody];
+        char *p = text;
+        *p++ = d.d[0];
+        if (point) *p++ = '.';
+        exponent_text(digit_run(p, d, 1, decimals), letter, exp);
+        put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
+        return;
+    }
     put_field(out, spec, sign, body, zero_pad, [&] {
         out.put(d.d[0]);
         if (point) out.put('.');
         put_digit_run(out, d, 1, decimals);
-        put_exponent(out, letter, exp);
+        char exponent[2 + kExpDigits];
+        out.put(exponent, static_cast<std::size_t>(exponent_text(exponent, letter, exp) - exponent));
     });
 }
 
@@ -435,7 +464,69 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 }
 
 // A finite value from its 16 digits; `zero` when it is exactly zero.
-void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
+
+// The fixed form from the digits as one integer, without a digit string:
+// the same body as put_fixed() after round_to(), for a nonzero value that
+// keeps at least one significant digit and whose body is short.  units
+// holds the 16 digits (from 10^15 to below 10^16); kept digits from 1 to 16
+// are rounded half away from zero with one division, and a carry simply
+// gives the integer one more digit.  Returns the body's length, 0 when it
+// does not apply.
+std::size_t fixed_body(char (&text)[kShortBody], const Digits &d, std::uint64_t units,
+                       long decimals, bool point) {
+    const long kept = d.point + decimals;
+    if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
+    std::uint64_t q = units;
+    long zeros = 0;  // the digits past the 16th, which print as 0
+    if (kept < kDigitCount) {
+        const int dropped = static_cast<int>(kDigitCount - kept);
+        const PowerOfTenSplit split = split_at_power_of_ten(units, dropped);
+        q = split.quotient;
+        if (2 * split.remainder >= powers_of_ten[static_cast<std::size_t>(dropped)]) ++q;
+    } else {
+        zeros = kept - kDigitCount;
+    }
+    char runs[digit_runs_length];
+    const char *digits = decimal_digits(q, runs);
+    const long length = runs + digit_runs_length - digits;
+    const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
+    const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
+    if (body > kShortBody) return 0;
+    char *p = text;
+    if (whole > 0) {
+        // Integer digits, then decimals, from the digits and then zeros.
+        const long from_digits = whole < length ? whole : length;
+        std::memcpy(p, digits, static_cast<std::size_t>(from_digits));
+        p += from_digits;
+        std::memset(p, '0', static_cast<std::size_t>(whole - from_digits));
+        p += whole - from_digits;
+        if (point) *p++ = '.';
+        const long rest = length - from_digits;
+        std::memcpy(p, digits + from_digits, static_cast<std::size_t>(rest));
+        std::memset(p + rest, '0', static_cast<std::size_t>(decimals - rest));
+    } else {
+        *p++ = '0';
+        if (point) *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(-whole));
+        p -= whole;
+        std::memcpy(p, digits, static_cast<std::size_t>(length));
+        std::memset(p + length, '0', static_cast<std::size_t>(zeros));
+    }
+    return body;
+}
+
+bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, std::uint64_t units,
+                     long decimals, bool point) {
+    char text[kShortBody];
+    const std::size_t body = fixed_body(text, d, units, decimals, point);
+    if (body == 0) return false;
+    const bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
+    put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
+    return true;
+}
+
+// units: the 16 digits as one integer, or 0 when they are not at hand.
+void put_finite(Sink &out, const Spec &spec, Digits &d, std::uint64_t units, bool zero) {
     bool alt = spec.flags & kAlt;
     // An exact zero, -0.0 too, shows no "-" (but "+" or " " if asked, as a
     // positive value would); a negative value that rounds to zero keeps its
@@ -445,6 +536,9 @@ void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
     switch (spec.conv) {
     case 'f':
     case 'F':
+        if (units != 0 &&
+            put_fixed_units(out, spec, sign, d, units, precision, precision > 0 || alt))
+            return;
         round_to(d, d.point + precision);
         put_fixed(out, spec, sign, d, static_cast<std::size_t>(precision), precision > 0 || alt);
         return;
@@ -479,6 +573,12 @@ void put_finite(Sink &out, const Spec &spec, Digits &d, bool zero) {
     }
 }
 
+Digits digits_of(double v, std::uint64_t &units) { return sixteen_digits(v, units); }
+Digits digits_of(long double v, std::uint64_t &units) {
+    units = 0;  // not generated: the digit string serves
+    return sixteen_digits(v);
+}
+
 bool finite(double v) { return is_finite(v); }
 bool finite(long double v) { return std::isfinite(v); }
 bool nan(double v) { return is_nan(v); }
@@ -490,8 +590,9 @@ void put_floating(Sink &out, const Spec &spec, T v) {
         put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
     }
-    Digits d = sixteen_digits(v);  // built in place: no copy of the digits
-    put_finite(out, spec, d, v == 0);
+    std::uint64_t units = 0;
+    Digits d = digits_of(v, units);
+    put_finite(out, spec, d, units, v == 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -681,16 +782,30 @@ int print_arg(const char *fmt, const Arg &arg, Opening opening) {
 }
 
 int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
-                    Digits digits) {
+                    Digits digits, std::uint64_t units) {
     Spec spec;
     spec.precision = precision < 0 ? kNoPrecision : precision;
     spec.conv = conv;
     spec.takes = Takes::Floating;
     assert(static_cast<unsigned char>(conv) < kCharCount &&
            kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
+    // The common case of vpr and the engineering stage, straight into the
+    // buffer: a fixed form without flags or width needs no field.
+    if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0) {
+        const bool negative = digits.negative;
+        char text[kShortBody];
+        const std::size_t body = fixed_body(text, digits, units, precision, precision > 0);
+        if (body > 0 && body + (negative ? 1 : 0) < cap) {
+            char *p = buf;
+            if (negative) *p++ = '-';
+            std::memcpy(p, text, body);
+            p[body] = '\0';
+            return static_cast<int>(body) + (negative ? 1 : 0);
+        }
+    }
     Sink out(buf, cap);
     if (is_finite(value))
-        put_finite(out, spec, digits, value == 0);
+        put_finite(out, spec, digits, units, value == 0);
     else
         put_non_finite(out, spec, std::signbit(value), is_nan(value));
     int n = out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length());

@@ -82,10 +82,10 @@ int print_arg(const char *fmt, const Arg &arg, Opening opening = Opening::Percen
 
 // The text of the single conversion "%.<precision><conv>" (conv one of
 // "eEfFgG", no flags, no width) of value, whose 16 digits (for a finite
-// value) are already known, as sixteen_digits() gives them: the same bytes,
-// result and buffer contract as format() of that conversion, without a
-// format to parse or digits to generate again.
+// value) are already known, as sixteen_digits(value, units) gives them: the
+// same bytes, result and buffer contract as format() of that conversion,
+// without a format to parse or digits to generate again.
 int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
-                    Digits digits);
+                    Digits digits, std::uint64_t units);
 
 }  // namespace con

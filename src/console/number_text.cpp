@@ -20,6 +20,7 @@
 #include <cstring>
 #include <limits>
 
+#include "console/decimal_text.h"
 #include "console/wide_int.h"
 
 namespace con {
@@ -279,21 +280,6 @@ constexpr std::uint64_t kTen15 = 1000000000000000u;
 constexpr std::uint64_t kTen16 = 10 * kTen15;
 constexpr std::uint64_t kTen8 = 100000000u;
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes v (below 10^8) as exactly eight digits.  Split into halves first,
-// so that the four pairs come from two short chains, not one long one.
-void put_eight(char *p, std::uint32_t v) {
-    const std::uint32_t high = v / 10000, low = v % 10000;
-    std::memcpy(p, kPairs + 2 * std::size_t{high / 100}, 2);
-    std::memcpy(p + 2, kPairs + 2 * std::size_t{high % 100}, 2);
-    std::memcpy(p + 4, kPairs + 2 * std::size_t{low / 100}, 2);
-    std::memcpy(p + 6, kPairs + 2 * std::size_t{low % 100}, 2);
-}
-
 // The 16 digits of a (positive, finite) when its decimal exponent is in
 // the exact range, and in units the same digits as one integer; false
 // otherwise.
@@ -336,8 +322,8 @@ bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
             q = kTen15;
             ++exp10;
         }
-        put_eight(out.d, static_cast<std::uint32_t>(q / kTen8));
-        put_eight(out.d + 8, static_cast<std::uint32_t>(q % kTen8));
+        write_eight_digits(out.d, static_cast<std::uint32_t>(q / kTen8));
+        write_eight_digits(out.d + 8, static_cast<std::uint32_t>(q % kTen8));
         out.point = exp10 + 1;
         units = q;
         return true;

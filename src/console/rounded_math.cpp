@@ -67,6 +67,12 @@ DD divide(DD a, double d) {
     return fast_two_sum(q, rest / d);
 }
 
+DD divide(DD a, DD b) {
+    double q = a.hi / b.hi;
+    DD rest = add(a, negated(multiply({q, 0}, b)));
+    return fast_two_sum(q, rest.hi / b.hi);
+}
+
 // pi / 2 in three parts; the third matters only for the cosine near pi / 2,
 // whose argument there cancels the first two.
 constexpr double pio2_hi = 0x1.921fb54442d18p+0;
@@ -116,6 +122,22 @@ DD square_root(double z) {
     return {root, ((z - square.hi) - square.lo) / (2 * root)};
 }
 
+// log m for 1/sqrt 2 <= m < sqrt 2, from log m = 2 atanh t with
+// t = (m - 1) / (m + 1), |t| < 0.172: t (1 + t^2/3 + t^4/5 + ...), whose
+// terms from t^42 on are below 2^-106 of the sum.
+DD logarithm(double m) {
+    constexpr int atanh_terms = 22;
+    DD t = divide({m - 1, 0}, two_sum(m, 1));  // m - 1 is exact here
+    DD z = multiply(t, t);
+    DD p = divide({1, 0}, 2.0 * atanh_terms - 1);
+    for (int n = atanh_terms - 2; n >= 0; --n) p = add(divide({1, 0}, 2.0 * n + 1), multiply(z, p));
+    DD log = multiply(t, p);
+    return {2 * log.hi, 2 * log.lo};
+}
+
+constexpr DD log10_of_2{0x1.34413509f79ffp-2, -0x1.9dc1da994fd21p-59};
+constexpr DD one_over_ln10{0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
+
 // Below these the result is the argument itself (arcsine) or 1 (cosine):
 // what is left of the series is under half a unit in the last place.
 constexpr double asin_identity_below = 0x1p-26;
@@ -138,6 +160,20 @@ double rounded_asin(double x) {
         result = add({pio2_hi, pio2_mid}, {-2 * t.hi, -2 * t.lo}).hi;
     }
     return x < 0 ? -result : result;
+}
+
+double rounded_log10(double x) {
+    if (!(x > 0) || std::isinf(x)) return std::log10(x);
+    // x = m 2^k with m within a factor sqrt 2 of 1, so that log m is small
+    // and log10 x = k log10 2 + log m / ln 10 has no cancellation but at 1.
+    int k = 0;
+    double m = std::frexp(x, &k);  // exact, denormals too; m in [1/2, 1)
+    if (m < 0x1.6a09e667f3bcdp-1) {  // 1 / sqrt 2
+        m *= 2;
+        --k;
+    }
+    DD k_part = multiply(log10_of_2, {static_cast<double>(k), 0});
+    return add(k_part, multiply(logarithm(m), one_over_ln10)).hi;
 }
 
 double rounded_cos(double x) {

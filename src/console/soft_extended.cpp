@@ -201,47 +201,78 @@ SoftExtended soft_from_double(double x, int &flags) {
     return with_sign(sign, static_cast<std::uint16_t>(exponent - shift), significand << shift);
 }
 
-double soft_to_double(SoftExtended x, int &flags) {
-    bool sign = sign_of(x);
-    std::uint64_t bits = 0;
+namespace {
+
+// An IEEE binary format narrower than this one.
+struct Binary {
+    int fraction_bits;
+    int exponent_bits;
+    int bias() const { return (1 << (exponent_bits - 1)) - 1; }
+    std::uint64_t exponent_field(int e) const { return static_cast<std::uint64_t>(e) << fraction_bits; }
+    std::uint64_t all_ones() const { return (1ULL << exponent_bits) - 1; }
+};
+constexpr Binary binary64{52, 11};
+constexpr Binary binary32{23, 8};
+
+// x rounded to the format, as its bit pattern: denormals included, an
+// infinity and an overflow beyond the range, a NaN's top fraction bits kept
+// and the NaN made quiet, the unit's default NaN for an unsupported encoding.
+std::uint64_t narrowed_bits(SoftExtended x, Binary to, int &flags) {
+    const std::uint64_t infinity_bits = to.exponent_field(static_cast<int>(to.all_ones()));
+    const std::uint64_t quiet = 1ULL << (to.fraction_bits - 1);
+    const std::uint64_t sign = sign_of(x) ? 1ULL << (to.fraction_bits + to.exponent_bits) : 0;
     switch (kind_of(x)) {
-    case Kind::zero: bits = 0; break;
-    case Kind::infinity: bits = 0x7FFULL << 52; break;
-    case Kind::unsupported: flags |= FE_INVALID; bits = 0xFFF8ULL << 48; sign = true; break;
-    case Kind::nan:
+    case Kind::zero: return sign;
+    case Kind::infinity: return sign | infinity_bits;
+    case Kind::unsupported:
+        flags |= FE_INVALID;
+        return 1ULL << (to.fraction_bits + to.exponent_bits) | infinity_bits | quiet;
+    case Kind::nan: {
         if (is_signalling(x)) flags |= FE_INVALID;
-        bits = (0x7FFULL << 52) | (1ULL << 51) | ((x.significand >> 11) & ((1ULL << 52) - 1));
-        break;
-    case Kind::finite: {
-        Finite f = unpack(x);
-        int power = f.exponent - kBias;  // of the leading bit
-        if (power > 1023) {
-            flags |= FE_OVERFLOW;
-            bits = 0x7FFULL << 52;
-            break;
-        }
-        // 53 bits for a normal double, fewer for a denormal one.
-        int drop = power >= -1022 ? 11 : 11 + (-1022 - power);
-        U128 m = shift_right_sticky({f.significand, 0}, drop);
-        std::uint64_t kept = m.hi;
-        constexpr std::uint64_t half = 1ULL << 63;
-        if (m.lo > half || (m.lo == half && (kept & 1) != 0)) ++kept;
-        // The leading bit of a normal double's significand adds one to its
-        // exponent field, and a carry out of the significand adds another:
-        // the sum is the bit pattern in both cases, and for a denormal that
-        // rounds up to the smallest normal too.
-        bits = power >= -1022 ? (static_cast<std::uint64_t>(power + 1022) << 52) + kept : kept;
-        if ((bits >> 52) >= 0x7FF) {
-            flags |= FE_OVERFLOW;
-            bits = 0x7FFULL << 52;
-        }
-        break;
+        std::uint64_t fraction = (x.significand << 1) >> (64 - to.fraction_bits);
+        return sign | infinity_bits | quiet | fraction;
     }
+    case Kind::finite: break;
     }
-    bits |= sign ? 1ULL << 63 : 0;
+    Finite f = unpack(x);
+    int power = f.exponent - kBias;  // of the leading bit
+    int max_power = to.bias(), min_power = 1 - to.bias();
+    if (power > max_power) {
+        flags |= FE_OVERFLOW;
+        return sign | infinity_bits;
+    }
+    // fraction_bits + 1 bits for a normal number, fewer for a denormal one.
+    int drop = 63 - to.fraction_bits + (power >= min_power ? 0 : min_power - power);
+    U128 m = shift_right_sticky({f.significand, 0}, drop);
+    std::uint64_t kept = m.hi;
+    constexpr std::uint64_t half = 1ULL << 63;
+    if (m.lo > half || (m.lo == half && (kept & 1) != 0)) ++kept;
+    // The leading bit of a normal number's significand adds one to its
+    // exponent field, and a carry out of the significand adds another: the
+    // sum is the bit pattern in both cases, and for a denormal that rounds
+    // up to the smallest normal number too.
+    std::uint64_t bits = power >= min_power ? to.exponent_field(power + to.bias() - 1) + kept : kept;
+    if ((bits >> to.fraction_bits) >= to.all_ones()) {
+        flags |= FE_OVERFLOW;
+        return sign | infinity_bits;
+    }
+    return sign | bits;
+}
+
+}  // namespace
+
+double soft_to_double(SoftExtended x, int &flags) {
+    std::uint64_t bits = narrowed_bits(x, binary64, flags);
     double d = 0;
     std::memcpy(&d, &bits, sizeof d);
     return d;
+}
+
+float soft_to_float(SoftExtended x, int &flags) {
+    auto bits = static_cast<std::uint32_t>(narrowed_bits(x, binary32, flags));
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 SoftExtended soft_add(SoftExtended a, SoftExtended b, int &flags) {
@@ -350,6 +381,13 @@ SoftWide::operator double() const {
     double d = soft_to_double(value_, flags);
     raise_reported(flags);
     return d;
+}
+
+SoftWide::operator float() const {
+    int flags = 0;
+    float f = soft_to_float(value_, flags);
+    raise_reported(flags);
+    return f;
 }
 
 namespace {

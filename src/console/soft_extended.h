@@ -30,6 +30,8 @@ SoftExtended soft_from_double(double x, int &flags);
 // Rounded to double, denormals included; beyond the range of double it is an
 // infinity and an overflow.
 double soft_to_double(SoftExtended x, int &flags);
+// Rounded to float in one step (not through a double), likewise.
+float soft_to_float(SoftExtended x, int &flags);
 SoftExtended soft_add(SoftExtended a, SoftExtended b, int &flags);
 SoftExtended soft_sub(SoftExtended a, SoftExtended b, int &flags);
 SoftExtended soft_mul(SoftExtended a, SoftExtended b, int &flags);
@@ -40,13 +42,16 @@ bool soft_less(SoftExtended a, SoftExtended b, int &flags);
 // Flips the sign of anything, NaNs too, without an exception.
 SoftExtended soft_neg(SoftExtended a);
 
-// The operators the centring iteration writes, on SoftExtended values.  Each
-// raises the exceptions it reports in the floating-point environment, where
-// fpstop_check() finds them as it finds the hardware's.
+// The operators the centring iteration and the engineering notation write,
+// on SoftExtended values.  Each raises the exceptions it reports in the
+// floating-point environment, where fpstop_check() finds them as it finds
+// the hardware's.
 class SoftWide {
 public:
     SoftWide(double x);  // implicit, as a double converts to long double
+    explicit SoftWide(SoftExtended v) : value_(v) {}
     explicit operator double() const;
+    explicit operator float() const;
 
     friend SoftWide operator+(SoftWide a, SoftWide b);
     friend SoftWide operator-(SoftWide a, SoftWide b);
@@ -57,7 +62,6 @@ public:
     friend bool operator>(SoftWide a, SoftWide b);
 
 private:
-    explicit SoftWide(SoftExtended v) : value_(v) {}
     SoftExtended value_;
 };
 

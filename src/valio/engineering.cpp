@@ -1,5 +1,7 @@
 #include "valio/engineering.h"
 
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -7,16 +9,35 @@
 
 #include "console/decimal_text.h"
 #include "console/format.h"
+#include "console/nearest_binary.h"
 #include "console/number_text.h"
+#include "console/rounded_math.h"
+#include "console/scan.h"
+#include "console/soft_extended.h"
 #include "valio/prec.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the scaling product is formed with the 64-bit significand of the "
-              "x87 extended format; elsewhere the mantissas could round differently");
+// The products are formed with the 64-bit significand of the 80-bit
+// extended format: the hardware's where long double is that format, the
+// same arithmetic in software elsewhere, so every target rounds alike.
+#if LDBL_MANT_DIG == 64
+using Extended = long double;
+
+Extended extended_value(con::SoftExtended x) {
+    long double v = 0;
+    std::memcpy(&v, &x.significand, sizeof x.significand);
+    std::memcpy(reinterpret_cast<unsigned char *>(&v) + sizeof x.significand, &x.sign_exponent,
+                sizeof x.sign_exponent);
+    return v;
+}
+#else
+using Extended = con::SoftWide;
+
+Extended extended_value(con::SoftExtended x) { return con::SoftWide(x); }
+#endif
 static_assert(std::numeric_limits<float>::is_iec559 &&
                   std::numeric_limits<double>::is_iec559,
               "values are classified by their IEEE bit patterns");
@@ -61,27 +82,45 @@ Value classify(const void *value, std::int8_t code) {
     return classify_bits(bits, 11, 52);
 }
 
+// 10^k for k from -308 to 308 as the C library's pow(10.0, k) gives it, so
+// that every mantissa stays what it has always been: the double nearest to
+// 10^k, except for k = 23 and k = 210, where that pow gives the next double
+// up.  A test holds the two equal for every k.
+double power_of_ten(int k) {
+    const double nearest = con::nearest_double(1, k, false);
+    if (k != 23 && k != 210) return nearest;
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);
+}
+
+// 10^k for double_scale_max < k <= 324 in the extended format, as x86-64's
+// long double pow gives them: all the nearest but 10^316, 10^321 and 10^324,
+// one unit above it.
+constexpr int extended_scale_max = 324;
+constexpr con::SoftExtended extended_powers[extended_scale_max - double_scale_max] = {
+    {0xB201833B35D63F73, 0x4401}, {0xDE81E40A034BCF50, 0x4404}, {0x8B112E86420F6192, 0x4408},
+    {0xADD57A27D29339F6, 0x440B}, {0xD94AD8B1C7380874, 0x440E}, {0x87CEC76F1C830549, 0x4412},
+    {0xA9C2794AE3A3C69B, 0x4415}, {0xD433179D9C8CB842, 0x4418}, {0x849FEEC281D7F329, 0x441C},
+    {0xA5C7EA73224DEFF3, 0x441F}, {0xCF39E50FEAE16BF0, 0x4422}, {0x81842F29F2CCE376, 0x4426},
+    {0xA1E53AF46F801C54, 0x4429}, {0xCA5E89B18B602368, 0x442C}, {0xFCF62C1DEE382C42, 0x442F},
+    {0x9E19DB92B4E31BAA, 0x4433},
+};
+
 // a x 10^-e rounded to M.  The scale is the double 10^-e; where that would
-// overflow (a below 1e-308, which needs e down to -324) it is taken in long
-// double, whose range holds it.
+// overflow (a below 1e-308, which needs e down to -324) it is taken in the
+// extended format, whose range holds it.
 template <class M>
 M scaled(double a, int e) {
-    const long double multiplicand = a;
-    if (-e <= double_scale_max) {
-        const double scale = std::pow(10.0, static_cast<double>(-e));
-        const long double product = multiplicand * static_cast<long double>(scale);
-        return static_cast<M>(product);
-    }
-    const long double scale = std::pow(10.0L, static_cast<long double>(-e));
-    const long double product = multiplicand * scale;
-    return static_cast<M>(product);
+    const Extended multiplicand = a;
+    const Extended scale = -e <= double_scale_max
+                               ? Extended{power_of_ten(-e)}
+                               : extended_value(extended_powers[-e - double_scale_max - 1]);
+    return static_cast<M>(multiplicand * scale);
 }
 
 // m x 10 rounded to M.
 template <class M>
 M times_ten(M m) {
-    const long double product = static_cast<long double>(m) * 10.0L;
-    return static_cast<M>(product);
+    return static_cast<M>(Extended{m} * 10.0);
 }
 
 template <class M>
@@ -90,16 +129,38 @@ struct Placed {
     std::int16_t e;
 };
 
+// floor(log10(a)) for a finite a above zero, as the correctly rounded
+// logarithm gives it.  That is the decimal exponent of a's digits, except
+// where a lies within a hair (10^-10 of its size) of a power of ten: there the
+// rounding of the logarithm may reach the power's exponent (999999.9999999999
+// gives 6), so the logarithm itself decides; the C libraries' logarithms round
+// differently there, so it is our own.  `known` are a's digits when the
+// caller has them.
+std::int16_t decimal_exponent(double a, const ValueDigits *known) {
+    constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
+    std::uint64_t units = 0;
+    con::Digits digits{};
+    if (known) {
+        digits = known->digits;
+        units = known->units;
+    } else {
+        digits = con::sixteen_digits(a, units);
+    }
+    if (units < lowest + hair || units > 10 * lowest - hair)
+        return static_cast<std::int16_t>(std::floor(con::rounded_log10(a)));
+    return static_cast<std::int16_t>(digits.point - 1);
+}
+
 // The mantissa and exponent of the magnitude a (finite, above zero): the
 // first e at or below floor(log10(a)) that is a multiple of three and leaves m
 // at least 1.  m enters the loop between just below 1 and 10, so the loop runs
 // at most three times and leaves m below 1000, or at 1000 itself when a float
 // product rounded up to 10 and two steps followed.
 template <class M>
-Placed<M> place(M a) {
-    const double a_log = static_cast<double>(a);
-    std::int16_t e = static_cast<std::int16_t>(std::floor(std::log10(a_log)));
-    M m = scaled<M>(a_log, e);
+Placed<M> place(M a, const ValueDigits *known) {
+    const double a_wide = static_cast<double>(a);
+    std::int16_t e = decimal_exponent(a_wide, known);
+    M m = scaled<M>(a_wide, e);
     while (e % 3 != 0 || m < 1) {
         m = times_ten(m);
         --e;
@@ -120,7 +181,7 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     const int n = prec_of_digits(x, digits, units, 'f', single);
     // Room for any count's text, beyond the longest one that occurs.
     char number[2 * number_text_max];
-    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits);
+    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits, units);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof number - 6) length = 0;
     auto end = static_cast<std::size_t>(length);
     number[end++] = ' ';
@@ -135,11 +196,11 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
 
 template <class M>
 std::size_t print_finite(const void *value, bool negative, char *text,
-                         std::size_t text_cap) {
+                         std::size_t text_cap, const ValueDigits *known) {
     M x;
     std::memcpy(&x, value, sizeof x);
     const M a = negative ? -x : x;
-    Placed<M> placed = place(a);
+    Placed<M> placed = place(a, known);
     const M m = negative ? -placed.m : placed.m;
     return print_number(m, placed.e, text, text_cap);
 }
@@ -164,15 +225,15 @@ void append_suffix(char *text, std::size_t at, std::size_t text_cap,
 }  // namespace
 
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, std::size_t text_cap) {
+                        char *text, std::size_t text_cap, const ValueDigits *known) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
     const Value v = classify(value, code);
     std::size_t length = 0;
     switch (v.kind) {
     case Class::finite:
         length = code == VT_FLOAT
-                     ? print_finite<float>(value, v.negative, text, text_cap)
-                     : print_finite<double>(value, v.negative, text, text_cap);
+                     ? print_finite<float>(value, v.negative, text, text_cap, known)
+                     : print_finite<double>(value, v.negative, text, text_cap, known);
         break;
     case Class::zero:
         // Its sign factor is 0: the mantissa 0, with no decimals and no sign.

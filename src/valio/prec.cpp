@@ -18,10 +18,12 @@
 // distance falls within that slack of the tolerance is read back.  Values
 // of magnitude below 1e-21 or above 1e22 are read back at every count.
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
+#include "console/decimal_text.h"
 #include "console/float_bits.h"
 #include "console/nearest_binary.h"
 #include "console/nearest_rounding.h"
@@ -36,13 +38,6 @@ constexpr double tolerance = 1e-9;  // absolute; a difference equal to it misses
 constexpr int max_count = 9;
 constexpr int digit_count = con::significant_digits;
 
-// 10^k as an integer, k from 0 to 16.
-constexpr std::array<std::uint64_t, digit_count + 1> unit_table = [] {
-    std::array<std::uint64_t, digit_count + 1> t{};
-    t[0] = 1;
-    for (std::size_t k = 1; k < t.size(); ++k) t[k] = t[k - 1] * 10;
-    return t;
-}();
 
 // 10^k as a double, within a few units in the last place (the margins below
 // allow for far more).
@@ -63,48 +58,25 @@ int kept_digits(char letter, int count, int point) {
     }
 }
 
-// The digits of v that a trial drops, followed count by count: the kept
-// count never falls, so each step drops the digits it keeps from the rest.
-class Rounding {
-public:
-    Rounding(const con::Digits &digits, std::uint64_t v, int kept)
-        : digits_(digits), v_(v), kept_(kept),
-          rest_(kept >= digit_count ? 0 : kept <= 0 ? v : v % unit(kept)) {}
+// One unit of the last kept digit: 10^(16 - kept), kept from 0 to 16.
+std::uint64_t unit(int kept) { return con::powers_of_ten[static_cast<std::size_t>(digit_count - kept)]; }
 
-    // Keeps `kept` (not below the last) significant digits.
-    void keep(int kept) {
-        for (; kept_ < kept; ++kept_) {
-            if (kept_ >= digit_count) break;
-            if (kept_ >= 0)
-                rest_ -= static_cast<std::uint64_t>(digits_.d[kept_] - '0') * unit(kept_ + 1);
-        }
-        kept_ = kept;
-    }
-    // v kept to the current count, rounded half away from zero (the result
-    // may be 10^16, a carry into a new digit, or 0), and its distance from v.
-    // Rounding up or down is a coin toss for most values, so both are worked
-    // out without a branch.
-    struct Trial {
-        std::uint64_t r, apart;
-    };
-    Trial trial() const {
-        if (kept_ >= digit_count) return {v_, 0};
-        if (kept_ < 0) return {0, v_};  // v < 10^16 is below half of 10^(16 - kept)
-        const std::uint64_t u = unit(kept_);
-        const auto up = static_cast<std::uint64_t>(rest_ >= u - rest_);
-        return {v_ - rest_ + up * u, rest_ + up * (u - 2 * rest_)};  // modulo 2^64
-    }
-
-private:
-    // One unit of the last kept digit: 10^(16 - kept), kept from 0 to 16.
-    static std::uint64_t unit(int kept) {
-        return unit_table[static_cast<std::size_t>(digit_count - kept)];
-    }
-    const con::Digits &digits_;
-    std::uint64_t v_;
-    int kept_;
-    std::uint64_t rest_;  // digits past the kept ones, as an integer
+// v kept to `kept` significant digits, rounded half away from zero (the
+// result may be 10^16, a carry into a new digit, or 0), and its distance
+// from v.  Rounding up or down is a coin toss for most values, so both are
+// worked out without a branch.
+struct Trial {
+    std::uint64_t r, apart;
 };
+
+Trial trial(std::uint64_t v, int kept) {
+    if (kept >= digit_count) return {v, 0};
+    if (kept < 0) return {0, v};  // v < 10^16 is below half of 10^(16 - kept)
+    const std::uint64_t u = unit(kept);
+    const std::uint64_t rest = con::split_at_power_of_ten(v, digit_count - kept).remainder;  // the dropped digits
+    const auto up = static_cast<std::uint64_t>(rest >= u - rest);
+    return {v - rest + up * u, rest + up * (u - 2 * rest)};  // modulo 2^64
+}
 
 // The distances |v - r|, in units of 10^(point-16), that decide a trial
 // without reading it back: below meet_below it meets the tolerance, from
@@ -180,13 +152,22 @@ double load_value(const void *value, int8_t code) {
 int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t units, char letter,
                           bool single) {
     const Bounds bounds = deciding_bounds(digits.point, single);
-    Rounding rounding(digits, units, kept_digits(letter, 0, digits.point));
     // A trial equal to the last one read back reads back the same and misses
     // again; no trial reaches UINT64_MAX.
     std::uint64_t last_read = UINT64_MAX;
+    // kept_digits() as count + offset, at least `least`.
+    const int offset = kept_digits(letter, 1, digits.point) - 1;
+    const int least = letter == 'g' || letter == 'G' ? 1 : INT_MIN;
     for (int count = 0; count <= max_count; ++count) {
-        rounding.keep(kept_digits(letter, count, digits.point));
-        const auto [r, apart] = rounding.trial();
+        const int kept = count + offset > least ? count + offset : least;
+        // A first dropped digit from 1 to 8 leaves the trial at least a unit
+        // of the next digit away from v, whichever way it rounds; from
+        // miss_from on that misses without a reading back.  Most counts of
+        // most values end here, before the division of the trial.
+        if (kept >= 0 && kept < digit_count && digits.d[kept] >= '1' && digits.d[kept] <= '8' &&
+            unit(kept + 1) >= bounds.miss_from)
+            continue;
+        const auto [r, apart] = trial(units, kept);
         if (apart < bounds.meet_below) return count;
         if (apart < bounds.miss_from && r != last_read) {
             last_read = r;

@@ -1,11 +1,28 @@
 #include "valio/spec.h"
 
+#include <array>
+
 #include "valio/valio_code.hpp"
 
 namespace valio {
 
-using code_detail::is_floating_letter;
-using code_detail::letter_bit;
+// What each character means to the reading, as bits: the type letters of
+// valio_code.hpp in the low bits, and above them what the rest of the
+// reading looks for.  One table lookup a character, rather than a ladder of
+// tests.
+constexpr unsigned floating_bit = 1u << 8, percent_bit = 1u << 9, line_feed_bit = 1u << 10;
+
+constexpr std::array<unsigned, 256> character_bits = [] {
+    std::array<unsigned, 256> t{};
+    for (unsigned c = 1; c < 256; ++c) {
+        const auto ch = static_cast<char>(c);
+        t[c] = code_detail::letter_bit(ch) | (code_detail::is_floating_letter(ch) ? floating_bit : 0u);
+    }
+    t['%'] |= percent_bit;
+    t['\n'] |= line_feed_bit;
+    return t;
+}();
+static_assert(code_detail::has_l < floating_bit);
 
 Spec read_spec(const char *text) {
     // A null spec reads as the empty one, which names no type.
@@ -16,23 +33,22 @@ Spec read_spec(const char *text) {
     const char *open = nullptr;  // the "%" that opens a full spec's conversion
     const char *p = text;
     for (; *p; ++p) {
-        const char c = *p;
-        present |= letter_bit(c);
-        if (c == '\n') s.line_feed = true;
-        if (is_floating_letter(c)) {
+        const unsigned bits = character_bits[static_cast<unsigned char>(*p)];
+        present |= bits;
+        if (bits & floating_bit) {
             if (!s.first_floating) s.first_floating = p;
             if (open && !s.letter) s.letter = p;
-        } else if (c == '%' && !open) {
-            s.full = true;
-            if (p[1] == '%') {
+        } else if ((bits & percent_bit) && !open) {
+            if (p[1] == '%')
                 ++p;  // an escaped pair: passed over whole
-            } else {
+            else
                 open = p;
-            }
         }
     }
+    s.full = (present & percent_bit) != 0;
+    s.line_feed = (present & line_feed_bit) != 0;
     s.length = static_cast<std::size_t>(p - text);
-    s.code = code_of_letters(present);
+    s.code = code_of_letters(present & (floating_bit - 1));
     if (!s.full) s.letter = s.first_floating;
     s.suffix = s.letter ? s.letter + 1 : p;
     s.suffix_length = static_cast<std::size_t>(p - s.suffix);

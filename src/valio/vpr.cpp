@@ -48,7 +48,8 @@ static_assert(DBL_MAX_10_EXP == 308, "64-bit IEEE double");
 static_assert(value_text_capacity == 437);
 static_assert(value_text_capacity >= valio::text_capacity);
 
-constexpr int refused = -1;  // vpr prints "vpr ERROR" instead
+constexpr int refused = -1;         // vpr prints "vpr ERROR" instead
+constexpr int engineering_only = -2;  // the engineering stage writes the whole text
 
 template <class T>
 T load(const void *value) {
@@ -84,19 +85,36 @@ std::size_t floating_format_length(int count, const Spec &spec) {
     return std::size_t{2} + (count >= 10 ? 2u : 1u) + (spec.code == VT_DOUBLE ? 1u : 0u) + 1 + spec.suffix_length;
 }
 
+// The conversion letters whose text always holds an exponent, and so always
+// goes to the engineering stage, which builds the text anew from the value.
+bool is_exponent_letter(char c) { return c == 'e' || c == 'E'; }
+
 // The text of a floating value under a bare spec, and where its number lies.
+// Under "e" and "E" the text of a finite value always holds an exponent:
+// only the length of the format is checked, and the engineering stage writes
+// the text (engineering_only).
+// The value's digits are left in `known` for the engineering stage.
 int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
-                       con::Field &number) {
+                       con::Field &number, valio::ValueDigits &known) {
     const double x = value_arg(value, spec.code).d;
-    con::Digits digits{};
+    const bool finite = con::is_finite(x);
+    const bool exponent_form = finite && is_exponent_letter(*spec.letter);
+    // The count's second digit (for 10) decides only formats of 19 or 20
+    // characters; an exponent text is rewritten whole, so there the count
+    // is searched only when it decides.
+    const bool count_decides = floating_format_length(9, spec) < format_capacity &&
+                               floating_format_length(10, spec) >= format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
-    if (con::is_finite(x)) {
-        std::uint64_t units;
-        digits = con::sixteen_digits(x, units);
-        count = valio::prec_of_digits(x, digits, units, *spec.letter, spec.code == VT_FLOAT);
+    if (finite) {
+        known.digits = con::sixteen_digits(x, known.units);
+        if (!exponent_form || count_decides)
+            count = valio::prec_of_digits(x, known.digits, known.units, *spec.letter, spec.code == VT_FLOAT);
+        else
+            count = 0;  // any count below 10 gives the same length
     }
     if (floating_format_length(count, spec) >= format_capacity) return refused;
-    const int n = con::format_floating(text, cap, *spec.letter, count, x, digits);
+    if (exponent_form) return engineering_only;
+    const int n = con::format_floating(text, cap, *spec.letter, count, x, known.digits, known.units);
     if (n < 0) return refused;
     const auto used = static_cast<std::size_t>(n);
     number = {0, used};
@@ -154,10 +172,16 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 
     char text[value_text_capacity];
     con::Field number{};
-    const int length = is_floating(spec.code) && !spec.full
-                           ? bare_floating_text(text, sizeof text, value, spec, number)
-                           : formatted_text(text, sizeof text, value, spec, number);
+    const bool bare_floating = is_floating(spec.code) && !spec.full;
+    valio::ValueDigits known{};
+    int length = bare_floating ? bare_floating_text(text, sizeof text, value, spec, number, known)
+                               : formatted_text(text, sizeof text, value, spec, number);
     if (length == refused) return refuse();
+    const bool exponent_form = length == engineering_only;
+    if (exponent_form) {
+        text[0] = '\0';
+        length = 0;
+    }
     if (static_cast<std::size_t>(length) >= sizeof text) {
         if (spec.code > VT_USHORT) return refuse();
         // A character, text or 16-bit value too long for the text buffer
@@ -172,8 +196,9 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 
     // The stages touch only the number's own text, never the literal text
     // around it; an engineering text starts with its number.
-    if (is_floating(spec.code) && holds_e(text))
-        number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text)};
+    if (is_floating(spec.code) && (exponent_form || holds_e(text)))
+        number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
+                                        bare_floating && known.units != 0 ? &known : nullptr)};
     if (spec.code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
 
     print_label(name);
