@@ -488,7 +488,7 @@ std::size_t fixed_body(char (&text)[kShortBody], const Digits &d, std::uint64_t 
     }
     char runs[digit_runs_length];
     const char *digits = decimal_digits(q, runs);
-    const long length = runs + digit_runs_length - digits;
+    const auto length = static_cast<long>(runs + digit_runs_length - digits);
     const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
     const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
     if (body > kShortBody) return 0;
