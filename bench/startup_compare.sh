@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole default run of vantrel as a process against a minimal C stdio
-# program that prints the same bytes, measured side by side in one run.
-# Prints both times and their ratio; the goal is a ratio of at most 1.1.
+# program that prints the same bytes and loads the same shared libraries,
+# measured side by side in one run.  Prints both times and their ratio; the
+# goal is a ratio of at most 1.05.
 # Usage: bench/startup_compare.sh BUILD_DIR   (built with VANTREL_BENCH=ON)
 set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
@@ -13,6 +14,16 @@ done
 if ! cmp -s <("$program" </dev/null) <("$baseline"); then
   echo "$0: the two programs do not print the same bytes" >&2
   exit 2
+fi
+
+# Both must load the same libraries, or the comparison says nothing.
+needed() { readelf -d "$1" 2>/dev/null | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | LC_ALL=C sort | tr '\n' ' '; }
+if command -v readelf >/dev/null; then
+  if [ "$(needed "$program")" != "$(needed "$baseline")" ]; then
+    echo "$0: vantrel loads [$(needed "$program")], the baseline [$(needed "$baseline")]" >&2
+    exit 2
+  fi
+  echo "both load: $(needed "$program")"
 fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }

@@ -14,8 +14,9 @@ build="cmake make g++"
 # install tests, groff for the man page, valgrind for the memcheck run.
 test="$build libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
 # clang for the fuzz targets and clang-tidy, hyperfine for the start-up
-# comparison, dpkg-dev, file and lintian for the Debian packages.
-ci="$test clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian"
+# comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
+# for the README's commands on a new system.
+ci="$test clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
 
 case "${1:-}" in
 build) wanted=$build ;;

@@ -26,8 +26,15 @@ command_of() {  # N: the Nth ```sh block of the README
 build_command=$(command_of 1)
 test_command=$(command_of 2)
 
+# A run that was stopped may have left its mounts: they must go first.
+if grep -q " $work/" /proc/mounts; then
+    echo "file systems are still mounted under $work:" >&2
+    grep " $work/" /proc/mounts >&2
+    exit 1
+fi
+
 if [ ! -x "$work/base/usr/bin/apt-get" ]; then
-    rm -rf "$work/base"
+    rm -rf --one-file-system "$work/base"
     debootstrap --variant=minbase bookworm "$work/base" "$mirror" >"$work/debootstrap.log" 2>&1 ||
         { tail -n 20 "$work/debootstrap.log"; exit 1; }
 fi
@@ -43,7 +50,7 @@ trap unmount_all EXIT
 # new_root NAME: a fresh copy of the base with /proc, /sys and /dev inside.
 new_root() {
     local root=$work/$1
-    rm -rf "$root"
+    rm -rf --one-file-system "$root"
     cp -a "$work/base" "$root"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     mount -t proc proc "$root/proc" && mounted+=("$root/proc")

@@ -20,7 +20,16 @@ mv "$work/stage" "$work/prefix"
 prefix=$work/prefix
 
 # The exported targets have one file per build type: valioTargets-<type>.cmake.
-sed "s|@LIBDIR@|$libdir|" "$here/installed_files.expected" | LC_ALL=C sort >"$work/files.expected"
+# A build without the shared library (VALIO_SHARED=OFF) installs the rest.
+links=(static)
+shared_only='^$'
+if [ -e "$prefix/$libdir/libvalio.so" ]; then
+    links=(shared static)
+else
+    shared_only='libvalio\.so'
+fi
+sed "s|@LIBDIR@|$libdir|" "$here/installed_files.expected" | grep -Ev "$shared_only" |
+    LC_ALL=C sort >"$work/files.expected"
 (cd "$prefix" && find . -type f | sed -e 's|^\./||' -e 's|valioTargets-.*\.cmake$|valioTargets-TYPE.cmake|' |
     LC_ALL=C sort) >"$work/files"
 diff -u "$work/files.expected" "$work/files"
@@ -41,7 +50,7 @@ run() {
 
 warn=(-Wall -Wextra -Wpedantic -Werror)
 for lang in C CXX; do
-    for link in shared static; do
+    for link in "${links[@]}"; do
         static=OFF
         [ $link = static ] && static=ON
         dir=$work/cmake-$lang-$link
@@ -56,7 +65,7 @@ for lang in C CXX; do
         cmake --build "$dir" >>"$dir.log" || { cat "$dir.log"; exit 1; }
     done
 done
-for link in shared static; do
+for link in "${links[@]}"; do
     run cmake-c-$link consumer_c.expected "$work/cmake-C-$link/consumer" $link
     run cmake-cxx-$link consumer_cpp.expected "$work/cmake-CXX-$link/consumer" $link
 done
@@ -70,7 +79,7 @@ read -r -a pc_static <<<"$(pkg-config --static --cflags --libs valio | sed 's/-l
 read -r -a cf <<<"$cflags"
 read -r -a cxf <<<"$cxxflags"
 read -r -a lf <<<"$ldflags"
-for link in shared static; do
+for link in "${links[@]}"; do
     declare -n pc=pc_$link
     "$cc" "${cf[@]}" -std=c99 "${warn[@]}" "$here/consumer.c" "${pc[@]}" "${lf[@]}" -o "$work/pc-c-$link"
     "$cxx" "${cxf[@]}" -std=c++20 "${warn[@]}" "$here/consumer.cpp" "${pc[@]}" "${lf[@]}" -o "$work/pc-cxx-$link"
