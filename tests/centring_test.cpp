@@ -37,6 +37,11 @@ TEST(CentringStep, ExactResults) {
         // and shrink from step to step.
         {"extended product rounds to the radius", 3, 1.1, 1.1, 0x1.98ffe3286153cp+1},
         {"offset equal to the radius", 1.1, 1.1, 1.1, 0x1.8e3e170bf282ep+0},
+        // The cosine 0x1.88f5938f7a663p-3 is the nearest double; glibc's
+        // cos gives the next one up, and this step then del2 and error one
+        // unit lower, which prints error as 40936.84656922.
+        {"correctly rounded cosine", 0x1.edc808330b33bp+14, 0x1.f7213b1e0598cp+14, 0x1.96978a3351edp+14,
+         0x1.3fd1b171857e5p+15},
         // Negative radius: the clamp takes -1 and del2 is negative.
         {"negative radius", 0.1, -1, -0x1.4880d9b23ad8p-8, 0x1.9a1d3fb4202a8p-4},
         {"zero offset", 0, 1, 0, 0},
