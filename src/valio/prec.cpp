@@ -17,6 +17,7 @@
 // back lies within `slack` of |v - r| x 10^(point-16); only a trial whose
 // distance falls within that slack of the tolerance is read back.  Values
 // of magnitude below 1e-21 or above 1e22 are read back at every count.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -191,10 +192,19 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
     // have such a unit, and `middle` marks such digits.
     const std::uint64_t miss = bounds.miss_from;
     const int skip_below = miss <= 1 ? digit_count : digit_count - static_cast<int>(con::decimal_length(miss - 1));
-    const unsigned middle = middle_digits(digits);
+    const unsigned skippable =
+        skip_below <= 0 ? 0u : middle_digits(digits) & ((1u << std::min(skip_below, digit_count)) - 1);
     for (int count = 0; count <= max_count; ++count) {
         const int kept = count + offset > least ? count + offset : least;
-        if (kept >= 0 && kept < skip_below && (middle >> kept & 1)) continue;
+        if (kept >= 0 && kept < digit_count) {
+            // Past a run of such kept digits in one step; under g the first
+            // two counts keep the same digit, so it steps one at a time.
+            const auto run = std::countr_one(skippable >> kept);
+            if (run > 0) {
+                count += kept == count + offset ? run - 1 : 0;
+                continue;
+            }
+        }
         const auto [r, apart] = trial(units, kept);
         if (apart < bounds.meet_below) return count;
         if (apart < bounds.miss_from && r != last_read) {
