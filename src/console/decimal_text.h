@@ -91,12 +91,12 @@ inline void write_eight_digits(char *p, std::uint32_t v) {
     std::memcpy(p + 6, digit_pairs + 2 * std::size_t{low % 100}, 2);
 }
 
-// The decimal digits of n at the end of `digits`, most significant first;
-// returns where they start.  Eight digits at a time: n is split into up to
+// The decimal digits of n at the end of the digit_runs_length bytes at
+// `digits`, most significant first; returns where they start.  Eight digits at a time: n is split into up to
 // three runs of eight, and the leading zeros of the first run are passed
 // over.
 inline constexpr std::size_t digit_runs_length = std::size_t{3} * 8;
-inline const char *decimal_digits(std::uint64_t n, char (&digits)[digit_runs_length]) {
+inline const char *decimal_digits(std::uint64_t n, char *digits) {
     constexpr std::uint64_t ten8 = 100000000u;
     const auto low = static_cast<std::uint32_t>(n % ten8);
     const std::uint64_t rest = n / ten8;

@@ -399,6 +399,10 @@ char *digit_run(char *p, const Digits &d, long from, std::size_t count) {
 // in one piece: every fixed text of a value below 10^40 with up to 20
 // decimals, and every exponent text up to 20 decimals.
 constexpr std::size_t kShortBody = 64;
+// The size of the copies of the usual fixed form: more digits than a value
+// holds (17 at most after a carry) and more decimals than vpr asks for.
+constexpr std::size_t kFixedCopy = 24;
+static_assert(2 * kFixedCopy + 1 <= kShortBody);
 
 void put_fixed(Sink &out, const Spec &spec, char sign, const Digits &d, std::size_t decimals,
                bool point) {
@@ -472,9 +476,9 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 // are rounded half away from zero with one division, and a carry simply
 // gives the integer one more digit.  Returns the body's length, 0 when it
 // does not apply.
-std::size_t fixed_body(char (&text)[kShortBody], const Digits &d, std::uint64_t units,
+std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t units,
                        long decimals, bool point) {
-    const long kept = d.point + decimals;
+    const long kept = digits_point + decimals;
     if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
     std::uint64_t q = units;
     long zeros = 0;  // the digits past the 16th, which print as 0
@@ -486,13 +490,28 @@ std::size_t fixed_body(char (&text)[kShortBody], const Digits &d, std::uint64_t 
     } else {
         zeros = kept - kDigitCount;
     }
-    char runs[digit_runs_length];
+    // The digit runs, then zeros, so that fixed-size copies from them read
+    // digits and then the zeros that follow the 16th digit.
+    char runs[digit_runs_length + kFixedCopy] = {};
+    std::memset(runs + digit_runs_length, '0', kFixedCopy);
     const char *digits = decimal_digits(q, runs);
     const auto length = static_cast<long>(runs + digit_runs_length - digits);
     const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
     const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
     if (body > kShortBody) return 0;
     char *p = text;
+    if (zeros == 0 && whole > 0 && whole <= static_cast<long>(kFixedCopy) &&
+        decimals <= static_cast<long>(kFixedCopy)) {
+        // The usual case in copies of one size, which need no library call:
+        // the integer digits, the point, then the decimals and the zeros
+        // after the digits.  Each copy may write past what it keeps; the
+        // next one, or the end of the body, covers that.
+        std::memcpy(p, digits, kFixedCopy);
+        p += whole;
+        if (point) *p++ = '.';
+        std::memcpy(p, digits + whole, kFixedCopy);
+        return body;
+    }
     if (whole > 0) {
         // Integer digits, then decimals, from the digits and then zeros.
         const long from_digits = whole < length ? whole : length;
@@ -518,7 +537,7 @@ std::size_t fixed_body(char (&text)[kShortBody], const Digits &d, std::uint64_t 
 bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, std::uint64_t units,
                      long decimals, bool point) {
     char text[kShortBody];
-    const std::size_t body = fixed_body(text, d, units, decimals, point);
+    const std::size_t body = fixed_body(text, d.point, units, decimals, point);
     if (body == 0) return false;
     const bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
     put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
@@ -584,12 +603,26 @@ bool finite(long double v) { return std::isfinite(v); }
 bool nan(double v) { return is_nan(v); }
 bool nan(long double v) { return std::isnan(v); }
 
+// The fixed form of a nonzero double straight from its digits as one
+// integer, without the digit string; false when it does not apply.
+bool put_fixed_double(Sink &out, const Spec &spec, double v) {
+    if ((spec.conv != 'f' && spec.conv != 'F') || v == 0) return false;
+    const SixteenUnits u = sixteen_units(v);
+    const long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
+    const Digits at{{}, u.point, u.negative};
+    return put_fixed_units(out, spec, sign_for(u.negative, spec.flags), at, u.units, precision,
+                           precision > 0 || (spec.flags & kAlt));
+}
+// A long double takes the digit string's route.
+bool put_fixed_double(Sink & /*out*/, const Spec & /*spec*/, long double /*v*/) { return false; }
+
 template <class T>
 void put_floating(Sink &out, const Spec &spec, T v) {
     if (!finite(v)) {
         put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
     }
+    if (put_fixed_double(out, spec, v)) return;
     std::uint64_t units = 0;
     Digits d = digits_of(v, units);
     put_finite(out, spec, d, units, v == 0);
@@ -794,7 +827,7 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
     if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0) {
         const bool negative = digits.negative;
         char text[kShortBody];
-        const std::size_t body = fixed_body(text, digits, units, precision, precision > 0);
+        const std::size_t body = fixed_body(text, digits.point, units, precision, precision > 0);
         if (body > 0 && body + (negative ? 1 : 0) < cap) {
             char *p = buf;
             if (negative) *p++ = '-';

@@ -283,7 +283,7 @@ constexpr std::uint64_t kTen8 = 100000000u;
 // The 16 digits of a (positive, finite) when its decimal exponent is in
 // the exact range, and in units the same digits as one integer; false
 // otherwise.
-bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
+bool exact_units(double a, std::uint64_t &units, int &point) {
     std::uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     int biased = static_cast<int>(bits >> 52);
@@ -322,13 +322,18 @@ bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
             q = kTen15;
             ++exp10;
         }
-        write_eight_digits(out.d, static_cast<std::uint32_t>(q / kTen8));
-        write_eight_digits(out.d + 8, static_cast<std::uint32_t>(q % kTen8));
-        out.point = exp10 + 1;
+        point = exp10 + 1;
         units = q;
         return true;
     }
     return false;
+}
+
+bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
+    if (!exact_units(a, units, out.point)) return false;
+    write_eight_digits(out.d, static_cast<std::uint32_t>(units / kTen8));
+    write_eight_digits(out.d + 8, static_cast<std::uint32_t>(units % kTen8));
+    return true;
 }
 
 }  // namespace
@@ -353,6 +358,15 @@ Digits sixteen_digits(double value, std::uint64_t &units) {
     out = exact_digits(wide::from64(m), (biased != 0 ? biased : 1) - 1075, out.negative);
     units = 0;
     for (char c : out.d) units = units * 10 + static_cast<std::uint64_t>(c - '0');
+    return out;
+}
+
+SixteenUnits sixteen_units(double value) {
+    SixteenUnits out{0, 1, std::signbit(value)};
+    const double a = std::fabs(value);
+    if (a == 0 || exact_units(a, out.units, out.point)) return out;
+    const Digits digits = sixteen_digits(value, out.units);
+    out.point = digits.point;
     return out;
 }
 

@@ -31,6 +31,15 @@ Digits sixteen_digits(double value);
 Digits sixteen_digits(double value, std::uint64_t &units);
 Digits sixteen_digits(long double value);
 
+// The same digits as one integer (0 for zero) with the point and the sign,
+// without the digit string, for writers that work from the integer.
+struct SixteenUnits {
+    std::uint64_t units;
+    int point;
+    bool negative;
+};
+SixteenUnits sixteen_units(double value);
+
 // Rounds `digits` half away from zero so that it keeps `count` significant
 // digits (count may be 0 or negative: the value then rounds to 0 or to one
 // unit of the position kept).  Digits past `count` become '0'; a carry out of

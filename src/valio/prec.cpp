@@ -17,7 +17,9 @@
 // back lies within `slack` of |v - r| x 10^(point-16); only a trial whose
 // distance falls within that slack of the tolerance is read back.  Values
 // of magnitude below 1e-21 or above 1e22 are read back at every count.
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -149,6 +151,31 @@ double load_value(const void *value, int8_t code) {
 
 }  // namespace
 
+namespace {
+
+// Bit i set when digit i of the 16 is one of 1 to 8, eight digits at a time
+// (the first digit in the lowest byte, as the bytes of a little-endian word):
+// with each byte holding its digit's value v (0 to 9), v + 0x7f has its top
+// bit set from v = 1 on and v + 0x77 from v = 9 on, and no byte carries into
+// the next.
+unsigned middle_digits(const con::Digits &digits) {
+    static_assert(std::endian::native == std::endian::little, "digit i is byte i of its word");
+    unsigned mask = 0;
+    for (std::size_t half = 0; half < 2; ++half) {
+        std::uint64_t chars;
+        std::memcpy(&chars, digits.d + 8 * half, sizeof chars);
+        const std::uint64_t v = chars ^ 0x3030303030303030u;
+        const std::uint64_t tops = (v + 0x7f7f7f7f7f7f7f7fu) & ~(v + 0x7777777777777777u) & 0x8080808080808080u;
+        // The multiplication gathers the top bit of byte k into bit 56 + k;
+        // its partial products never meet, so nothing carries.
+        const auto gathered = static_cast<unsigned>(((tops >> 7) * 0x0102040810204080u) >> 56);
+        mask |= gathered << (8 * half);
+    }
+    return mask;
+}
+
+}  // namespace
+
 int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t units, char letter,
                           bool single) {
     const Bounds bounds = deciding_bounds(digits.point, single);
@@ -158,15 +185,26 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
     // kept_digits() as count + offset, at least `least`.
     const int offset = kept_digits(letter, 1, digits.point) - 1;
     const int least = letter == 'g' || letter == 'G' ? 1 : INT_MIN;
+    // A first dropped digit from 1 to 8 leaves the trial at least a unit of
+    // the next digit away from v, whichever way it rounds; while that unit is
+    // not below miss_from, the trial misses without a reading back.  Those
+    // counts are passed over without a trial: kept digits up to skip_below
+    // have such a unit, and `middle` marks such digits.
+    const std::uint64_t miss = bounds.miss_from;
+    const int skip_below = miss <= 1 ? digit_count : digit_count - static_cast<int>(con::decimal_length(miss - 1));
+    const unsigned skippable =
+        skip_below <= 0 ? 0u : middle_digits(digits) & ((1u << std::min(skip_below, digit_count)) - 1);
     for (int count = 0; count <= max_count; ++count) {
         const int kept = count + offset > least ? count + offset : least;
-        // A first dropped digit from 1 to 8 leaves the trial at least a unit
-        // of the next digit away from v, whichever way it rounds; from
-        // miss_from on that misses without a reading back.  Most counts of
-        // most values end here, before the division of the trial.
-        if (kept >= 0 && kept < digit_count && digits.d[kept] >= '1' && digits.d[kept] <= '8' &&
-            unit(kept + 1) >= bounds.miss_from)
-            continue;
+        if (kept >= 0 && kept < digit_count) {
+            // Past a run of such kept digits in one step; under g the first
+            // two counts keep the same digit, so it steps one at a time.
+            const auto run = std::countr_one(skippable >> kept);
+            if (run > 0) {
+                count += kept == count + offset ? run - 1 : 0;
+                continue;
+            }
+        }
         const auto [r, apart] = trial(units, kept);
         if (apart < bounds.meet_below) return count;
         if (apart < bounds.miss_from && r != last_read) {

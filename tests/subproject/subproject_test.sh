@@ -3,11 +3,11 @@
 # taken in by add_subdirectory and by FetchContent (from an archive of this
 # source tree: no network).  In each the parent's program builds and links
 # with valio::valio and <valio.h> alone and prints its line, and by default:
-# none of our compile commands carries -Werror or our build type's flags,
-# the parent's ctest runs only the parent's test, its install and its CPack
-# package hold only the parent's program under the parent's name and version,
-# and every cache entry the parent has without us keeps its value.  Then the
-# options switch our install and -Werror back on.
+# configuring warns of nothing, none of our compile commands carries -Werror
+# or our build type's flags, the parent's ctest runs only the parent's test,
+# its install and its CPack package hold only the parent's program under the
+# parent's name and version, and every cache entry the parent has without us
+# keeps its value.  Then the options switch our install and -Werror back on.
 #
 # usage: subproject_test.sh SOURCE_DIR WORK_DIR CC CXX
 set -euo pipefail
@@ -26,11 +26,15 @@ tar -C "$source_dir" --exclude=./build --exclude=./.git -czf "$work/vantrel.tar.
 configure() {  # DIR MODE [ARGS...]
     local dir=$1 mode=$2
     shift 2
-    cmake -S "$here/parent" -B "$dir" -DPARENT_TAKES_VALIO="$mode" \
+    cmake --no-warn-unused-cli -S "$here/parent" -B "$dir" -DPARENT_TAKES_VALIO="$mode" \
         -DVANTREL_SOURCE_DIR="$source_dir" -DVANTREL_ARCHIVE="$work/vantrel.tar.gz" \
         -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
         -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@" >"$dir.log" 2>&1 ||
         { cat "$dir.log"; fail "$dir: configure failed"; }
+    if grep -E 'CMake (Warning|Deprecation Warning|Error)' "$dir.log"; then
+        cat "$dir.log"
+        fail "$dir: configuring the parent gave the warnings above"
+    fi
 }
 
 # NAME=VALUE lines of a build tree's cache, the tree's own path as BUILD.

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Each file loads libc and libm and nothing else: no C++ runtime, no
+# libgcc_s, and vantrel not libvalio.so either (valio is linked in).
+# usage: needed_test.sh FILE...
+set -euo pipefail
+status=0
+for file; do
+    needed=$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | LC_ALL=C sort | tr '\n' ' ')
+    if [ "$needed" != "libc.so.6 libm.so.6 " ]; then
+        echo "$file loads: $needed"
+        status=1
+    fi
+done
+exit $status
