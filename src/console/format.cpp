@@ -164,10 +164,13 @@ bool parse_count(const char *&p, int &out) {
     return true;
 }
 
+// Below kCharCount, whether char is signed or not.
+constexpr bool is_ascii(char c) { return (static_cast<unsigned char>(c) & 0x80u) == 0; }
+
 // Parses the conversion after a "%" (p points past it); false when it is one
 // we do not support.  On success p points past the conversion letter.
 bool parse_spec(const char *&p, Spec &spec) {
-    for (; static_cast<unsigned char>(*p) < kCharCount && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
+    for (; is_ascii(*p) && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
         spec.flags |= kFlagBits[static_cast<unsigned char>(*p)];
     if (*p == '*') {
         spec.width = kStar;
