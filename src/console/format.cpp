@@ -274,6 +274,11 @@ void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, boo
                Body put_body) {
     std::size_t len = body_len + (sign ? 1 : 0);
     std::size_t pad = to_size(spec.width) > len ? to_size(spec.width) - len : 0;
+    if (pad == 0) {  // the usual field, without a width
+        if (sign) out.put(sign);
+        put_body();
+        return;
+    }
     bool left = spec.flags & kMinus;
     if (!left && !zero_pad) out.fill(' ', pad);
     if (sign) out.put(sign);
@@ -500,16 +505,27 @@ std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t
     const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
     if (body > kShortBody) return 0;
     char *p = text;
-    if (zeros == 0 && whole > 0 && whole <= static_cast<long>(kFixedCopy) &&
-        decimals <= static_cast<long>(kFixedCopy)) {
-        // The usual case in copies of one size, which need no library call:
-        // the integer digits, the point, then the decimals and the zeros
-        // after the digits.  Each copy may write past what it keeps; the
-        // next one, or the end of the body, covers that.
-        std::memcpy(p, digits, kFixedCopy);
-        p += whole;
-        if (point) *p++ = '.';
-        std::memcpy(p, digits + whole, kFixedCopy);
+    if (decimals <= static_cast<long>(kFixedCopy) && whole <= length) {
+        // The usual cases in copies of one size, which need no library call.
+        // Each copy may write past what it keeps (never past text); the next
+        // one, or the end of the body, covers that.  The digits are followed
+        // by zeros in runs, so a copy from them reads the zeros past the 16th
+        // digit too.
+        if (whole > 0) {
+            // The integer digits, the point, then the rest of the digits
+            // and zeros.
+            std::memcpy(p, digits, kFixedCopy);
+            p += whole;
+            if (point) *p++ = '.';
+            std::memcpy(p, digits + whole, kFixedCopy);
+        } else {
+            // "0.", the zeros before the first digit, then the digits and
+            // zeros: at most kFixedCopy decimals in all.
+            *p++ = '0';
+            if (point) *p++ = '.';
+            std::memset(p, '0', kFixedCopy);
+            std::memcpy(p - whole, digits, kFixedCopy);
+        }
         return body;
     }
     if (whole > 0) {
@@ -687,12 +703,13 @@ int run(Sink &out, const char *fmt, ArgSource &args, Field *field, Opening start
             if (field) *field = {begin, out.length() - begin};
             continue;
         }
-        const char *pct = std::strchr(p, '%');
+        // A format that opens with its conversion needs no search.
+        const char *pct = *p == '%' ? p : std::strchr(p, '%');
         if (!pct) {
             out.put(p, std::strlen(p));
             break;
         }
-        out.put(p, static_cast<std::size_t>(pct - p));
+        if (pct != p) out.put(p, static_cast<std::size_t>(pct - p));
         p = pct + 1;
         if (*p == '%') {
             out.put('%');
