@@ -772,11 +772,50 @@ bool takes_only(const char *fmt, const Arg &arg, Opening start) {
     return true;
 }
 
+// The precision of a format that is one fixed conversion of a double and
+// nothing else, "%.<precision>f" with "l" or no size letter, or -1 for
+// every other format.
+int lone_fixed_precision(const char *fmt) {
+    if (fmt[0] != '%' || fmt[1] != '.' || !is_decimal_digit(fmt[2])) return -1;
+    const char *p = fmt + 2;
+    int precision = 0;
+    for (int i = 0; i < 2 && is_decimal_digit(*p); ++i, ++p) precision = precision * 10 + (*p - '0');
+    if (*p == 'l') ++p;
+    return (*p == 'f' || *p == 'F') && p[1] == '\0' ? precision : -1;
+}
+
+// The text of a lone fixed conversion of a nonzero finite double whose text
+// fits the buffer, as run() gives it, without a format to parse or a sink;
+// -1 when it does not apply.
+int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
+    if (v == 0 || !is_finite(v)) return -1;
+    const SixteenUnits u = sixteen_units(v);
+    char text[kShortBody];
+    const std::size_t body = fixed_body(text, u.point, u.units, precision, precision > 0);
+    const std::size_t length = body + (u.negative ? 1 : 0);
+    if (body == 0 || length >= cap) return -1;
+    char *p = buf;
+    if (u.negative) *p++ = '-';
+    std::memcpy(p, text, body);
+    p[body] = '\0';
+    return static_cast<int>(length);
+}
+
 }  // namespace
 
 int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
     std::va_list copy;
     va_copy(copy, ap);
+    if (const int precision = lone_fixed_precision(fmt); precision >= 0) {
+        std::va_list peek;
+        va_copy(peek, copy);
+        const int n = lone_fixed_text(buf, cap, precision, va_arg(peek, double));
+        va_end(peek);
+        if (n >= 0) {
+            va_end(copy);
+            return n;
+        }
+    }
     ArgSource args(copy);
     int n = format_into(buf, cap, fmt, args, nullptr);
     va_end(copy);
@@ -785,6 +824,12 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
 
 int format(char *buf, std::size_t cap, const char *fmt, ...) {
     std::va_list ap;
+    if (const int precision = lone_fixed_precision(fmt); precision >= 0) {
+        va_start(ap, fmt);
+        const int n = lone_fixed_text(buf, cap, precision, va_arg(ap, double));
+        va_end(ap);
+        if (n >= 0) return n;
+    }
     va_start(ap, fmt);
     ArgSource args(ap);  // our own va_list: no copy needed
     int n = format_into(buf, cap, fmt, args, nullptr);

@@ -268,11 +268,6 @@ constexpr std::array<std::uint64_t, kMaxPow5 + 1> kPow5 = [] {
 }();
 static_assert(kPow5[kMaxPow5] < (std::uint64_t{1} << 63));
 
-// 10^k for k from kMinExactExp to kMaxExactExp, the nearest doubles.
-constexpr std::array<double, kMaxPow5 + 1> kPowersOfTen = {
-    1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1,
-    1e2,   1e3,   1e4,   1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 constexpr std::uint64_t kTen15 = 1000000000000000u;
 constexpr std::uint64_t kTen16 = 10 * kTen15;
 constexpr std::uint64_t kTen8 = 100000000u;
@@ -288,14 +283,8 @@ bool exact_units(double a, std::uint64_t &units, int &point) {
     std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     int e = biased - 1075;  // a = m x 2^e
     int log2 = biased - 1023;
-    // floor(log2 x log10(2)) is the exponent or one below it; a comparison
-    // with the next power of ten mostly settles which, so that most values
-    // take one product.  Near a power below 1 (not exact as a double) it may
-    // still be one off, which the loop corrects.
+    // floor(log2 x log10(2)); it may be one off, which the loop corrects.
     int exp10 = (log2 * 78913) >> 18;
-    if (exp10 >= kMinExactExp - 1 && exp10 < kMaxExactExp &&
-        a >= kPowersOfTen[static_cast<std::size_t>(exp10 + 1 - kMinExactExp)])
-        ++exp10;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return false;
         int n = kMaxExactExp - exp10;
