@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "console/decimal_text.h"
 #include "console/float_bits.h"
@@ -772,6 +773,26 @@ bool takes_only(const char *fmt, const Arg &arg, Opening start) {
     return true;
 }
 
+// Copies n bytes, 1 <= n <= kShortBody, in two copies of one size that
+// overlap, which need no library call; bytes past n are not touched.
+void copy_short(char *to, const char *from, std::size_t n) {
+    static_assert(kShortBody == 64);
+    const auto two = [&](auto size) {
+        std::memcpy(to, from, size);
+        std::memcpy(to + n - size, from + n - size, size);
+    };
+    if (n >= 32)
+        two(std::integral_constant<std::size_t, 32>{});
+    else if (n >= 16)
+        two(std::integral_constant<std::size_t, 16>{});
+    else if (n >= 8)
+        two(std::integral_constant<std::size_t, 8>{});
+    else if (n >= 4)
+        two(std::integral_constant<std::size_t, 4>{});
+    else
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+}
+
 // The precision of a format that is one fixed conversion of a double and
 // nothing else, "%.<precision>f" with "l" or no size letter, or -1 for
 // every other format.
@@ -796,7 +817,7 @@ int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
     if (body == 0 || length >= cap) return -1;
     char *p = buf;
     if (u.negative) *p++ = '-';
-    std::memcpy(p, text, body);
+    copy_short(p, text, body);
     p[body] = '\0';
     return static_cast<int>(length);
 }

@@ -298,8 +298,10 @@ bool exact_units(double a, std::uint64_t &units, int &point) {
         } else {
             int drop = -shift;  // below 116: y >= 10^15 keeps some bits
             q = wide::low64(wide::shifted_right(y, drop));
-            const wide::U128 rest = wide::low_bits(y, drop);
-            const wide::U128 half = wide::power_of_two(drop - 1);
+            // The bits dropped, moved to the top: past one half when above
+            // 2^127, a tie when equal to it.
+            const wide::U128 rest = wide::shifted_left(y, 128 - drop);
+            const wide::U128 half = wide::joined(std::uint64_t{1} << 63, 0);
             up = wide::less(half, rest) || (wide::equal(rest, half) && (q & 1));
         }
         if (q >= kTen16) {
