@@ -482,8 +482,8 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 // are rounded half away from zero with one division, and a carry simply
 // gives the integer one more digit.  Returns the body's length, 0 when it
 // does not apply.
-std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t units,
-                       long decimals, bool point) {
+inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t units,
+                              long decimals, bool point) {
     const long kept = digits_point + decimals;
     if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
     std::uint64_t q = units;
@@ -497,8 +497,9 @@ std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t
         zeros = kept - kDigitCount;
     }
     // The digit runs, then zeros, so that fixed-size copies from them read
-    // digits and then the zeros that follow the 16th digit.
-    char runs[digit_runs_length + kFixedCopy] = {};
+    // digits and then the zeros that follow the 16th digit; nothing before
+    // the digits decimal_digits() writes is read.
+    char runs[digit_runs_length + kFixedCopy];
     std::memset(runs + digit_runs_length, '0', kFixedCopy);
     const char *digits = decimal_digits(q, runs);
     const long length = runs + digit_runs_length - digits;

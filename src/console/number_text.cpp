@@ -275,7 +275,7 @@ constexpr std::uint64_t kTen8 = 100000000u;
 // The 16 digits of a (positive, finite) when its decimal exponent is in
 // the exact range, and in units the same digits as one integer; false
 // otherwise.
-bool exact_units(double a, std::uint64_t &units, int &point) {
+inline bool exact_units(double a, std::uint64_t &units, int &point) {
     std::uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     int biased = static_cast<int>(bits >> 52);
