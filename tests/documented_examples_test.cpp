@@ -511,6 +511,9 @@ TEST(DocumentedExamples, ExampleInputsAreTested) {
 // terminal's echo of each Enter ends its prompt line.  "..." ends the part
 // shown.
 TEST(DocumentedExamples, ReadmeDialogue) {
+#if defined(VANTREL_CROSS_TARGET)
+    GTEST_SKIP() << "the program of a cross build runs in the host process tests";
+#endif
     const std::vector<std::string> lines = lines_of(source_file("README.md"));
     std::string shown;
     bool found = false;
@@ -565,6 +568,9 @@ std::string unescaped_roff(const std::string &line) {
 // PATH, prints the lines that follow it.  Standard error shows in the same
 // place as on a terminal, and its CR LF line ends as plain ones.
 TEST(DocumentedExamples, ManPageCommands) {
+#if defined(VANTREL_CROSS_TARGET)
+    GTEST_SKIP() << "the program of a cross build runs in the host process tests";
+#endif
     const std::vector<std::string> lines = lines_of(source_file("vantrel.1"));
     std::string dir = VANTREL_PATH;
     dir.erase(dir.rfind('/'));

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +44,7 @@ void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 #pragma GCC diagnostic pop
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 extern "C" void *__libc_malloc(std::size_t);
 extern "C" void *__libc_calloc(std::size_t, std::size_t);
 extern "C" void *__libc_realloc(void *, std::size_t);
@@ -329,15 +330,31 @@ std::vector<std::string> formats(const char *size, const char *convs) {
     return out;
 }
 
+// Whether the C library is a reference for f: Windows' gives "% u" and "%+u"
+// a sign position, which C gives only to signed conversions.
+bool c_library_reference(const std::string &f) {
+#if defined(_WIN32)
+    const bool unsigned_conversion = f[f.size() - 2] == 'u';  // "[%...u]"
+    return !unsigned_conversion || f.find_first_of(" +") == std::string::npos;
+#else
+    (void)f;
+    return true;
+#endif
+}
+
 TEST(Format, IntegersAgreeWithCLibrary) {
     const int ints[] = {0, 1, -1, 7, 42, -42, 1000, 65535, 70000, -32768, INT_MAX, INT_MIN};
-    for (const auto &f : formats("", "diu"))
-        for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
-    for (const auto &f : formats("h", "diu"))
-        for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
-    const long longs[] = {0, 5, -5, 2147483647L, -2147483648L, 4294967295L, LONG_MAX, LONG_MIN};
-    for (const auto &f : formats("l", "diu"))
-        for (long v : longs) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+    const long longs[] = {0, 5, -5, 2147483647L, -2147483648L, static_cast<long>(4294967295LL), LONG_MAX, LONG_MIN};
+    for (const char *size : {"", "h", "l"}) {
+        for (const auto &f : formats(size, "diu")) {
+            if (!c_library_reference(f)) continue;
+            if (*size == 'l') {
+                for (long v : longs) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+            } else {
+                for (int v : ints) ASSERT_EQ(text(f.c_str(), v), c_text(f.c_str(), v)) << f << " " << v;
+            }
+        }
+    }
 }
 
 TEST(Format, CharsAndStringsAgreeWithCLibrary) {
@@ -364,8 +381,9 @@ TEST(Format, SizeLetters) {
     EXPECT_EQ(text("%hd", 70000), "4464");  // converted to short, as in C
     EXPECT_EQ(text("%hd", 32768), "-32768");
     EXPECT_EQ(text("%hu", -1), "65535");
-    EXPECT_EQ(text("%ld", LONG_MIN), "-9223372036854775808");
-    EXPECT_EQ(text("%lu", ULONG_MAX), "18446744073709551615");
+    // A long has the platform's width (32 bits on Windows and 32-bit targets).
+    EXPECT_EQ(text("%ld", LONG_MIN), sizeof(long) == 8 ? "-9223372036854775808" : "-2147483648");
+    EXPECT_EQ(text("%lu", ULONG_MAX), sizeof(long) == 8 ? "18446744073709551615" : "4294967295");
     EXPECT_EQ(text("%li", -5L), "-5");
     EXPECT_EQ(text("%lf %f", 0.5, 0.5), "0.500000 0.500000");  // l changes nothing
     EXPECT_EQ(text("%Lf", 0.1L), "0.100000");
@@ -542,13 +560,13 @@ std::string arg_text(const char *f, const con::Arg &a, con::Field *field = nullp
     return buf;
 }
 
-con::Arg int_arg(long v) {
+con::Arg int_arg(std::int64_t v) {
     con::Arg a{};
     a.kind = con::Arg::Int;
     a.i = v;
     return a;
 }
-con::Arg long_arg(long v) {
+con::Arg long_arg(std::int64_t v) {
     con::Arg a{};
     a.kind = con::Arg::Long;
     a.i = v;
@@ -581,6 +599,9 @@ TEST(FormatArg, PrintsWhatFitsItsValue) {
         {"%c", int_arg('A'), "A"},
         {"%ld", long_arg(-2147483648L), "-2147483648"},
         {"%lu", long_arg(4294967295L), "4294967295"},
+        // An Arg's long is 64 bits wherever the platform's is narrower.
+        {"%ld", long_arg(4294967295), "4294967295"},
+        {"%lu", long_arg(-1), "18446744073709551615"},
         {"%li", long_arg(7), "7"},
         {"%.2lf", double_arg(0.001953125), "0.00"},
         {"%.8f", double_arg(0.001953125), "0.00195313"},

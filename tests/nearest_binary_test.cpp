@@ -101,10 +101,10 @@ TEST(NearestBinary, LongTextsThroughTheScan) {
     int failures = 0;
     for (int i = 0; i < random_cases / 10; ++i) {
         std::string t(1, static_cast<char>('1' + rng() % 9));
-        const std::size_t n = 20 + rng() % 40;
+        const std::size_t n = 20 + static_cast<std::size_t>(rng() % 40);
         while (t.size() < n) t += static_cast<char>('0' + rng() % 10);
         // Runs of nines and zeros make the cut digits decide.
-        if (rng() % 3 == 0) t.replace(17 + rng() % 3, std::string::npos, n - 19, rng() % 2 ? '9' : '0');
+        if (rng() % 3 == 0) t.replace(17 + static_cast<std::size_t>(rng() % 3), std::string::npos, n - 19, rng() % 2 ? '9' : '0');
         t += "e" + std::to_string(static_cast<int>(rng() % 660) - 360);
         const double d = con::parse_double(t.c_str(), nullptr);
         const float f = con::parse_float(t.c_str(), nullptr);

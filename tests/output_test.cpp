@@ -84,6 +84,7 @@ TEST(Output, FailedStandardOutputIsReported) {
     EXPECT_TRUE(con::output_failed());  // it stays failed
 }
 
+#if !defined(_WIN32)  // no full device, no signal of a lost reader
 // A full device, then a reader that went away: the error reported is the
 // first one, which is the one that lost output.  In a child process, so that
 // this file's other tests keep a working standard output.
@@ -111,5 +112,6 @@ TEST(Output, KeepsTheFirstFailure) {
     if (o.status == 77) GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(o.err, "0 0 ENOSPC");  // both flushes failed; the first reason stays
 }
+#endif
 
 }  // namespace

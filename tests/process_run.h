@@ -3,6 +3,10 @@
 // ends the process (the floating-point stops) and for the program itself.
 #pragma once
 
+#if defined(_WIN32)
+#include "process_run_windows.h"
+#else
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -19,16 +23,11 @@
 #include <utility>
 #include <vector>
 
+#include "process_outcome.h"
+
 extern char **environ;
 
 namespace testio {
-
-struct Outcome {
-    std::string out;
-    std::string err;
-    int status = -1;  // exit status, or 128 + signal number
-    bool operator==(const Outcome &) const = default;
-};
 
 inline int status_of(int wait_status) {
     if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
@@ -152,16 +151,37 @@ inline void set_up_fds(posix_spawn_file_actions_t &actions, const Pipes &p, cons
         if (fd > 2) posix_spawn_file_actions_addclose(&actions, fd);
 }
 
-// Runs the program at `path` with `input` behind its standard input (a pipe),
-// with SIGPIPE and SIGCHLD at their default actions and no signal blocked,
-// whatever ours are.
+#ifndef VANTREL_EMULATOR
+#define VANTREL_EMULATOR ""
+#endif
+
+// The command that runs a program of the build's target: empty for a native
+// build; in a cross build the emulator's words ("|" between them), which
+// take the program's path and arguments after them.
+inline std::vector<std::string> emulator_words() {
+    std::vector<std::string> words;
+    const std::string all = VANTREL_EMULATOR;
+    for (std::size_t from = 0; from < all.size();) {
+        std::size_t to = all.find('|', from);
+        if (to == std::string::npos) to = all.size();
+        words.push_back(all.substr(from, to - from));
+        from = to + 1;
+    }
+    return words;
+}
+
+// Runs the program at `path` (through the target's emulator, if any) with
+// `input` behind its standard input (a pipe), with SIGPIPE and SIGCHLD at
+// their default actions and no signal blocked, whatever ours are.
 inline Outcome run_program(const char *path, const std::string &input, const Run &how = {}) {
     std::vector<std::string> env = changed_environment(how.env);
     std::vector<char *> envp;
     for (std::string &e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::vector<std::string> args = how.args;
-    std::vector<char *> argv{const_cast<char *>(path)};
+    std::vector<std::string> args = emulator_words();
+    args.emplace_back(path);
+    args.insert(args.end(), how.args.begin(), how.args.end());
+    std::vector<char *> argv;
     for (std::string &a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -179,7 +199,7 @@ inline Outcome run_program(const char *path, const std::string &input, const Run
     posix_spawnattr_setsigdefault(&attr, &signals);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, path, &actions, &attr, argv.data(), envp.data());
+    int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(p.in[0]);
@@ -266,3 +286,5 @@ private:
 };
 
 }  // namespace testio
+
+#endif

@@ -32,7 +32,7 @@ void *operator new(std::size_t n) {
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
-#ifndef __SANITIZE_ADDRESS__
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 extern "C" void *__libc_malloc(std::size_t);
 extern "C" void *__libc_calloc(std::size_t, std::size_t);
 extern "C" void *__libc_realloc(void *, std::size_t);
@@ -359,6 +359,34 @@ TEST(ParseFloat, CorrectlyRoundedLikeTheCLibrary) {
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Integers of up to the significand's width times a power of ten that is
+// exact in Float: the texts a converter may take with one multiply or divide,
+// which must round once (an x87 rounding to 64 bits first rounds twice).
+template <class Float>
+long short_decimal_mismatches(std::uint32_t seed, Float (*parse)(const char *, const char **),
+                              Float (*reference)(const char *, char **), int max_exponent) {
+    std::mt19937_64 rng(seed);
+    long mismatches = 0;
+    constexpr int digits = std::numeric_limits<Float>::digits;
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t m = rng() >> (64 - digits + static_cast<int>(rng() % 8));
+        const int e = static_cast<int>(rng() % static_cast<std::uint64_t>(2 * max_exponent + 1)) - max_exponent;
+        const std::string s = std::to_string(m) + "e" + std::to_string(e);
+        if (bits(parse(s.c_str(), nullptr)) != bits(reference(s.c_str(), nullptr)) && ++mismatches <= 5)
+            ADD_FAILURE() << s;
+    }
+    return mismatches;
+}
+
+TEST(ParseDouble, ShortDecimalsRoundOnce) {
+    EXPECT_EQ(bits(con::parse_double("2884944869183175e6", nullptr)), bits(0x1.38c94e32dbb1dp+71));
+    EXPECT_EQ(short_decimal_mismatches<double>(5, con::parse_double, std::strtod, 22), 0);
+}
+
+TEST(ParseFloat, ShortDecimalsRoundOnce) {
+    EXPECT_EQ(short_decimal_mismatches<float>(6, con::parse_float, std::strtof, 10), 0);
 }
 
 // The exact decimal text of the midpoint between a value and the next one up,

@@ -12,6 +12,16 @@
 
 namespace {
 
+// Sets the variable, or removes it for nullptr.
+void set_variable(const char *name, const char *value) {
+#if defined(_WIN32)
+    _putenv_s(name, value ? value : "");
+#else
+    value ? setenv(name, value, 1) : unsetenv(name);
+#endif
+}
+
+#if !defined(_WIN32)
 // What fn writes to standard output while that is a terminal, with TERM and
 // NO_COLOR as given (nullptr: unset).
 std::string on_terminal(const char *term, const char *no_colour, const std::function<void()> &fn) {
@@ -19,8 +29,8 @@ std::string on_terminal(const char *term, const char *no_colour, const std::func
     con::flush_output();
     int saved = dup(1);
     dup2(pty.slave(), 1);
-    term ? setenv("TERM", term, 1) : unsetenv("TERM");
-    no_colour ? setenv("NO_COLOR", no_colour, 1) : unsetenv("NO_COLOR");
+    set_variable("TERM", term);
+    set_variable("NO_COLOR", no_colour);
     fn();
     con::flush_output();
     dup2(saved, 1);
@@ -92,9 +102,12 @@ TEST(Screen, NothingWhereColourIsNotWanted) {
     }
 }
 
+#endif
+
+// A file is no terminal, nor on Windows a console.
 TEST(Screen, NothingWhenOutputIsNotATerminal) {
-    setenv("TERM", "xterm-256color", 1);
-    unsetenv("NO_COLOR");
+    set_variable("TERM", "xterm-256color");
+    set_variable("NO_COLOR", nullptr);
     std::string out = testio::capture_stdout([] {
         con::set_video_mode(3);
         con::set_background(2);
@@ -108,7 +121,7 @@ TEST(Screen, NothingWhenOutputIsNotATerminal) {
 // The results are the colours in force before each call, whether or not
 // the terminal is shown them; mode 3 restores light grey on black.
 TEST(Screen, ResultsTellThePreviousColourAndTheRows) {
-    unsetenv("TERM");
+    set_variable("TERM", nullptr);
     EXPECT_EQ(con::set_video_mode(3), 25);
     EXPECT_EQ(con::set_video_mode(1), 0);
     EXPECT_EQ(con::set_text_colour(14), 7);

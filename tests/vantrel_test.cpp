@@ -116,6 +116,9 @@ TEST(Vantrel, PipedOutputCarriesNoControlSequences) {
 // On a terminal the screen is set up first: colours reset by the mode
 // change, then green background, bright yellow text, cleared and homed.
 TEST(Vantrel, OnATerminalTheDialogueFollowsTheScreenSetUp) {
+#if defined(VANTREL_TARGET_WINDOWS)
+    GTEST_SKIP() << "a Windows program sees a console, not a terminal";
+#endif
     const std::string set_up = "\x1b[0m\x1b[2J\x1b[H" "\x1b[42m" "\x1b[25;93m" "\x1b[2J\x1b[H";
     struct Case {
         std::vector<std::string> env;
@@ -142,6 +145,9 @@ TEST(Vantrel, OnATerminalTheDialogueFollowsTheScreenSetUp) {
 // missing echo: with standard input a pipe, a terminal on standard output
 // gets the bytes the program printed and nothing more.
 TEST(Vantrel, EndOfInputFromAPipeAddsNothingOnATerminal) {
+#if defined(VANTREL_TARGET_WINDOWS)
+    GTEST_SKIP() << "a Windows program sees a console, not a terminal";
+#endif
     testio::Pty pty;
     testio::Run how;
     how.env = {"TERM=dumb"};

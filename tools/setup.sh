@@ -3,7 +3,9 @@
 #
 #   sh tools/setup.sh build   a C and C++ compiler, CMake and make
 #   sh tools/setup.sh test    that, and what the tests use
-#   sh tools/setup.sh ci      that, and what CI checks besides
+#   sh tools/setup.sh cross   that, and the cross compilers and emulators
+#                             of the cross presets
+#   sh tools/setup.sh ci      all of these, and what CI checks besides
 #
 # Packages already installed are left alone; nothing is fetched when none is
 # missing.  The package lists are refreshed first, as a new system has none.
@@ -13,16 +15,21 @@ build="cmake make g++"
 # GoogleTest and Benchmark, tmux for the terminal test, pkg-config for the
 # install tests, groff for the man page, valgrind for the memcheck run.
 test="$build libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
+# Debian's cross compilers for 32-bit x86 and 64-bit Arm Linux and for
+# Windows, qemu and wine to run their programs (GoogleTest's sources come
+# with libgtest-dev).
+cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine wine64"
 # clang for the fuzz targets and clang-tidy, hyperfine for the start-up
 # comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
 # for the README's commands on a new system.
-ci="$test clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
+ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
 
 case "${1:-}" in
 build) wanted=$build ;;
 test) wanted=$test ;;
+cross) wanted=$cross ;;
 ci) wanted=$ci ;;
-*) echo "usage: sh tools/setup.sh build|test|ci" >&2; exit 2 ;;
+*) echo "usage: sh tools/setup.sh build|test|cross|ci" >&2; exit 2 ;;
 esac
 
 missing=

@@ -32,8 +32,10 @@ constexpr std::size_t message_capacity = 128;  // the prefix and any strerror te
 // The command line is ignored: every run asks the same two questions.
 int main() {
     // A reader that goes away must show as a write error, not end the run
-    // silently by the signal.
+    // silently by the signal (Windows has no such signal: the write fails).
+#ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
+#endif
     con::fpstop_init();
     scrinit();
     con::put_line("VANTREL MANEUVER\n");

@@ -165,10 +165,13 @@ bool parse_count(const char *&p, int &out) {
     return true;
 }
 
+// Below kCharCount, whether char is signed or not.
+constexpr bool is_ascii(char c) { return (static_cast<unsigned char>(c) & 0x80u) == 0; }
+
 // Parses the conversion after a "%" (p points past it); false when it is one
 // we do not support.  On success p points past the conversion letter.
 bool parse_spec(const char *&p, Spec &spec) {
-    for (; *p >= 0 && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
+    for (; is_ascii(*p) && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
         spec.flags |= kFlagBits[static_cast<unsigned char>(*p)];
     if (*p == '*') {
         spec.width = kStar;
@@ -218,13 +221,14 @@ public:
         if (ap_) return va_arg(*ap_, unsigned);
         return static_cast<unsigned>(one_->i);
     }
-    long next_long() {
+    // A long is 32 or 64 bits as the platform has it; an Arg holds 64.
+    std::int64_t next_long() {
         if (ap_) return va_arg(*ap_, long);
         return one_->i;
     }
-    unsigned long next_unsigned_long() {
+    std::uint64_t next_unsigned_long() {
         if (ap_) return va_arg(*ap_, unsigned long);
-        return static_cast<unsigned long>(one_->i);
+        return static_cast<std::uint64_t>(one_->i);
     }
     double next_double() {
         if (ap_) return va_arg(*ap_, double);
@@ -298,8 +302,7 @@ char sign_for(bool negative, unsigned flags) {
 // ---------------------------------------------------------------------------
 // Integers and texts.
 
-void put_integer(Sink &out, const Spec &spec, unsigned long magnitude, char sign) {
-    static_assert(sizeof magnitude <= sizeof(std::uint64_t));
+void put_integer(Sink &out, const Spec &spec, std::uint64_t magnitude, char sign) {
     char text[decimal_digits_max];
     // 0 has no digit of its own: the precision decides how many zeros show.
     const std::size_t n = magnitude == 0 ? 0 : static_cast<std::size_t>(write_decimal(text, magnitude) - text);
@@ -313,8 +316,8 @@ void put_integer(Sink &out, const Spec &spec, unsigned long magnitude, char sign
     });
 }
 
-void put_signed(Sink &out, const Spec &spec, long v) {
-    unsigned long magnitude = v < 0 ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+void put_signed(Sink &out, const Spec &spec, std::int64_t v) {
+    std::uint64_t magnitude = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     put_integer(out, spec, magnitude, sign_for(v < 0, spec.flags));
 }
 
@@ -502,7 +505,7 @@ inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::u
     char runs[digit_runs_length + kFixedCopy];
     std::memset(runs + digit_runs_length, '0', kFixedCopy);
     const char *digits = decimal_digits(q, runs);
-    const long length = runs + digit_runs_length - digits;
+    const auto length = static_cast<long>(runs + digit_runs_length - digits);
     const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
     const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
     if (body > kShortBody) return 0;

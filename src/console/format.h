@@ -23,17 +23,25 @@
 
 #include "console/number_text.h"
 
+// The compiler checks the arguments against the C standard's conversions; on
+// Windows plain "printf" would mean its C library's, where "%Lf" takes a double.
+#if defined(__MINGW32__)
+#define CON_PRINTF_LIKE(fmt, first) __attribute__((format(gnu_printf, fmt, first)))
+#else
+#define CON_PRINTF_LIKE(fmt, first) __attribute__((format(printf, fmt, first)))
+#endif
+
 namespace con {
 
 int format(char *buf, std::size_t cap, const char *fmt, ...)
-    __attribute__((format(printf, 3, 4)));
+    CON_PRINTF_LIKE(3, 4);
 int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap);
 
 // To standard output (through output.h), in pieces, so the text has no
 // length limit.  Also -1 when standard output could not be written.  The
 // text before a refused conversion has gone out already: what reached
 // standard output cannot be taken back.
-int print(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+int print(const char *fmt, ...) CON_PRINTF_LIKE(1, 2);
 int vprint(const char *fmt, std::va_list ap);
 
 // One value whose type is known only at run time.  format_arg() refuses
@@ -49,7 +57,7 @@ int vprint(const char *fmt, std::va_list ap);
 struct Arg {
     enum Kind { Int, Long, Double, String } kind;
     union {
-        long i;          // Int (an int's range) and Long; signedness follows the conversion
+        std::int64_t i;  // Int (an int's range) and Long; signedness follows the conversion
         double d;
         const char *s;
     };

@@ -57,6 +57,7 @@ void fpstop_init() {
     // The default environment masks every exception, clears every flag and
     // rounds to nearest; it also leaves denormals alone (no flush to zero).
     std::fesetenv(FE_DFL_ENV);
+    std::feclearexcept(FE_ALL_EXCEPT);  // Windows' FE_DFL_ENV leaves the SSE flags set
     std::fesetround(FE_TONEAREST);
     use_extended_x87_precision();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "console/binary_streams.h"
 #include "console/output.h"
 
 namespace con {
@@ -21,6 +22,7 @@ void end_unechoed_line() {
 
 long read_line(char *buf, std::size_t cap) {
     // Bytes past the room for the terminator are read and counted, not stored.
+    use_binary_streams();
     const std::size_t room = cap ? cap - 1 : 0;
     std::size_t n = 0;
     bool after_cr = false;

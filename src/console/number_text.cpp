@@ -26,6 +26,8 @@
 namespace con {
 namespace {
 
+namespace wide = con::wide;
+
 constexpr int kDigits = significant_digits;
 constexpr char kZeros[kDigits + 1] = "0000000000000000";
 
@@ -38,21 +40,22 @@ constexpr char kZeros[kDigits + 1] = "0000000000000000";
 
 // Any long double whose significand fits 64 bits works the same way: an
 // 80-bit one fills m, a 64-bit one (where long double is double) leaves its
-// low 11 bits zero.  A wider format would need a wider m.
-static_assert(std::numeric_limits<long double>::digits <= 64,
-              "the significand of a long double must fit a 64-bit integer");
+// low 11 bits zero.  A wider one (the 113 bits of 64-bit Arm) takes a 128-bit
+// m the same way.
+constexpr int kLongDoubleDigits = std::numeric_limits<long double>::digits;
+static_assert(kLongDoubleDigits <= 128, "the significand of a long double must fit 128 bits");
+constexpr int kSignificandBits = kLongDoubleDigits <= 64 ? 64 : 128;
 
-// With m normalised (top bit set), e lies between -16445 - 63 = -16508 (the
-// smallest subnormal) and 16384 - 64 = 16320.  A fraction then has at most
-// 16508 bits and needs 16508 / 32 + 2 = 517 words; an integer part has at most
-// 16384 bits, which a shift spreads over 2 + 510 + 1 = 513 words.
-constexpr int kMaxFractionBits = 16508;
+// With m normalised (top bit set), e lies between the exponent of the least
+// subnormal less the bits of m (-16445 - 63 = -16508 for the 80-bit format)
+// and 16384 - 64 = 16320.  A fraction then has at most 16508 bits and needs
+// 16508 / 32 + 2 = 517 words; an integer part has at most 16384 bits, which a
+// shift spreads over 2 + 510 + 1 = 513 words.
+constexpr int kMaxFractionBits =
+    kSignificandBits - (std::numeric_limits<long double>::min_exponent - kLongDoubleDigits + 1);
 constexpr int kMaxIntegerBits = 16384;
 constexpr int kWords = kMaxFractionBits / 32 + 2;
-static_assert(kWords == 517);
-static_assert(std::numeric_limits<long double>::min_exponent - std::numeric_limits<long double>::digits - 63 >=
-                  -kMaxFractionBits,
-              "the least subnormal must fit the fraction");
+static_assert(kSignificandBits != 64 || kWords == 517);
 static_assert(std::numeric_limits<long double>::max_exponent <= kMaxIntegerBits,
               "the largest value must fit the integer part");
 static_assert(kMaxIntegerBits / 32 + 3 <= kWords);
@@ -203,6 +206,13 @@ void big_from_u64(Big &b, std::uint64_t v) {
     b.n = 2;
 }
 
+void big_from_u128(Big &b, wide::U128 v) {
+    big_from_u64(b, wide::low64(v));
+    b.w[2] = static_cast<std::uint32_t>(wide::high64(v));
+    b.w[3] = static_cast<std::uint32_t>(wide::high64(v) >> 32);
+    b.n = wide::high64(v) == 0 ? 2 : 4;  // as big_from_u64 leaves it where v fits 64 bits
+}
+
 // b <<= shift, growing as needed.
 void big_shift_left(Big &b, int shift) {
     int words = shift / 32, bits = shift % 32;
@@ -217,27 +227,26 @@ void big_shift_left(Big &b, int shift) {
 }
 
 // The digits of m x 2^e, rounded to 16 (ties to even).  e lies between
-// -kMaxFractionBits and kMaxIntegerBits - 64.
-Digits exact_digits(std::uint64_t m, int e, bool negative) {
+// -kMaxFractionBits and kMaxIntegerBits - kSignificandBits.
+Digits exact_digits(wide::U128 m, int e, bool negative) {
     Collector c;
-    if (m != 0) {
+    if (!wide::equal(m, wide::from64(0))) {
         Big b;
         if (e >= 0) {
-            big_from_u64(b, m);
+            big_from_u128(b, m);
             big_shift_left(b, e);
             integer_digits(b, c);
         } else {
-            int bits = -e;
-            std::uint64_t ipart = bits < 64 ? m >> bits : 0;
-            if (ipart) {
-                big_from_u64(b, ipart);
+            const int bits = -e;
+            const wide::U128 ipart = bits < 128 ? wide::shifted_right(m, bits) : wide::from64(0);
+            if (!wide::equal(ipart, wide::from64(0))) {
+                big_from_u128(b, ipart);
                 integer_digits(b, c);
             }
             // The fraction: the low `bits` bits of m over 2^bits.
-            std::uint64_t low = bits < 64 ? m & ((std::uint64_t{1} << bits) - 1) : m;
-            big_from_u64(b, low);
+            big_from_u128(b, wide::low_bits(m, bits < 128 ? bits : 128));
             b.n = bits / 32 + 2;
-            for (int i = 2; i < b.n; ++i) b.w[i] = 0;
+            for (int i = 4; i < b.n; ++i) b.w[i] = 0;
             while (!c.full() && !big_is_zero(b))
                 put_chunk(c, big_mul_chunk(b, bits), kChunkDigits, false);
             if (!big_is_zero(b)) c.sticky = true;
@@ -253,7 +262,6 @@ Digits exact_digits(std::uint64_t m, int e, bool negative) {
 // lies in [10^15, 10^16).  m < 2^53 and 5^27 < 2^63, so m x 5^n < 2^116 fits;
 // the bits shifted out are the exact fraction of y, which settles ties.
 
-namespace wide = con::wide;
 
 constexpr int kMinExactExp = -12;  // n = 27
 constexpr int kMaxExactExp = 15;   // n = 0
@@ -349,7 +357,7 @@ Digits sixteen_digits(double value, std::uint64_t &units) {
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
     // A subnormal has no hidden bit and the exponent of the least normal.
     if (biased != 0) m |= std::uint64_t{1} << 52;
-    out = exact_digits(m, (biased != 0 ? biased : 1) - 1075, out.negative);
+    out = exact_digits(wide::from64(m), (biased != 0 ? biased : 1) - 1075, out.negative);
     units = 0;
     for (char c : out.d) units = units * 10 + static_cast<std::uint64_t>(c - '0');
     return out;
@@ -369,13 +377,32 @@ Digits sixteen_digits(double value) {
     return sixteen_digits(value, units);
 }
 
+namespace {
+
+// The significand of a (finite, nonzero) as an integer m of
+// kSignificandBits bits, top bit set, with a = m x 2^e; returns e.
+int significand_of(long double a, wide::U128 &m) {
+    int e2 = 0;
+    const long double frac = std::frexp(a, &e2);  // a = frac x 2^e2, frac in [0.5, 1)
+    const long double top = std::ldexp(frac, 64);
+    const auto hi = static_cast<std::uint64_t>(top);
+    if constexpr (kSignificandBits == 64) {
+        m = wide::from64(hi);
+    } else {
+        // What the top 64 bits leave is exact, and an integer once scaled.
+        m = wide::joined(hi, static_cast<std::uint64_t>(std::ldexp(top - static_cast<long double>(hi), 64)));
+    }
+    return e2 - kSignificandBits;
+}
+
+}  // namespace
+
 Digits sixteen_digits(long double value) {
     long double a = std::fabs(value);
-    if (a == 0) return exact_digits(0, 0, std::signbit(value));
-    int e2 = 0;
-    long double frac = std::frexp(a, &e2);  // a = frac x 2^e2, frac in [0.5, 1)
-    auto m = static_cast<std::uint64_t>(std::ldexp(frac, 64));
-    return exact_digits(m, e2 - 64, std::signbit(value));
+    if (a == 0) return exact_digits(wide::from64(0), 0, std::signbit(value));
+    wide::U128 m{};
+    const int e = significand_of(a, m);  // a = m x 2^e exactly
+    return exact_digits(m, e, std::signbit(value));
 }
 
 bool round_half_away(Digits &digits, int count) {

@@ -194,14 +194,16 @@ template <class Float>
 Float rounded_whole(const DecimalText &t) {
     const PlainText plain = plain_text(t);
     const int saved_errno = errno;
-    std::fexcept_t saved_flags;
-    std::fegetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    // Only the flags strtod raised are cleared: fesetexceptflag() would do,
+    // but Windows' (mingw-w64) writes 0 over the SSE control register, which
+    // unmasks every floating-point exception.
+    const int raised_before = std::fetestexcept(FE_ALL_EXCEPT);
     Float v;
     {
         const NearestRounding nearest;  // strtod rounds in the current mode
         v = nearest_value<Float>(plain.text);
     }
-    std::fesetexceptflag(&saved_flags, FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT & ~raised_before);
     errno = saved_errno;
     return t.negative ? -v : v;
 }

@@ -1,6 +1,11 @@
 #include "console/screen.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -56,12 +61,33 @@ void emit_background(std::int32_t colour) {
 constexpr char clear_and_home[] = "\x1b[2J\x1b[H";
 constexpr char reset_colours[] = "\x1b[0m";
 
+#if defined(_WIN32)
+// A Windows console shows the sequences once it processes them as a terminal
+// does (Windows 10 on); a pipe, a file or the NUL device is no console.  A
+// console has no TERM of its own, so only "dumb" turns them off.
+bool output_is_terminal() {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (out == INVALID_HANDLE_VALUE || out == nullptr || GetConsoleMode(out, &mode) == 0) return false;
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+           SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+constexpr bool term_required = false;
+#else
+bool output_is_terminal() { return isatty(STDOUT_FILENO) != 0; }
+constexpr bool term_required = true;
+#endif
+
 }  // namespace
 
 bool screen_enabled() {
-    if (isatty(STDOUT_FILENO) == 0) return false;
+    if (!output_is_terminal()) return false;
     const char *term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return false;
+    if (term == nullptr || *term == '\0') {
+        if (term_required) return false;
+    } else if (std::strcmp(term, "dumb") == 0) {
+        return false;
+    }
     const char *no_colour = std::getenv("NO_COLOR");
     return no_colour == nullptr || *no_colour == '\0';
 }

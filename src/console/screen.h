@@ -2,9 +2,11 @@
 // display (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown,
 // 7 light grey, 8 to 15 their bright forms).  Each operation emits its
 // ECMA-48 control sequence only when standard output is a terminal that can
-// show colour (TERM set and not "dumb", NO_COLOR unset or empty); otherwise it
-// emits nothing, so piped output holds only the program's text.  The colours
-// chosen are remembered either way, for the "previous colour" results.
+// show colour (TERM set and not "dumb", NO_COLOR unset or empty; on Windows a
+// console, whose terminal processing is turned on, and TERM need not be
+// set); otherwise it emits nothing, so piped output holds only the
+// program's text.  The colours chosen are remembered either way, for the
+// "previous colour" results.
 #pragma once
 
 #include <cstdint>
