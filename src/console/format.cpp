@@ -800,7 +800,7 @@ void copy_short(char *to, const char *from, std::size_t n) {
 // The precision of a format that is one fixed conversion of a double and
 // nothing else, "%.<precision>f" with "l" or no size letter, or -1 for
 // every other format.
-int lone_fixed_precision(const char *fmt) {
+inline int lone_fixed_precision(const char *fmt) {
     if (fmt[0] != '%' || fmt[1] != '.' || !is_decimal_digit(fmt[2])) return -1;
     const char *p = fmt + 2;
     int precision = 0;
@@ -812,7 +812,7 @@ int lone_fixed_precision(const char *fmt) {
 // The text of a lone fixed conversion of a nonzero finite double whose text
 // fits the buffer, as run() gives it, without a format to parse or a sink;
 // -1 when it does not apply.
-int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
+inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
     if (v == 0 || !is_finite(v)) return -1;
     const SixteenUnits u = sixteen_units(v);
     char text[kShortBody];
