@@ -82,8 +82,16 @@ Sixteen sixteen(Float value) {
     int e = 0;
     Float f = std::frexp(std::fabs(value), &e);  // f in [0.5, 1)
     constexpr int bits = std::numeric_limits<Float>::digits;
-    auto mantissa = static_cast<std::uint64_t>(std::ldexp(f, bits));
-    std::string all = exact_digits(mantissa, e - bits, r.point);
+    Float whole = std::ldexp(f, bits);
+    int exp2 = e - bits;
+    // A wider significand (a 113-bit long double) fits 64 bits once its
+    // trailing zero bits are dropped, for every value with 64 bits or fewer.
+    while (bits > 64 && std::fmod(whole, Float(2)) == 0) {
+        whole /= 2;
+        ++exp2;
+    }
+    auto mantissa = static_cast<std::uint64_t>(whole);
+    std::string all = exact_digits(mantissa, exp2, r.point);
     if (all.size() <= 16) {
         r.d = all + std::string(16 - all.size(), '0');
         return r;
