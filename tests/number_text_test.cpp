@@ -146,7 +146,11 @@ TEST(SixteenDigitsLong, KnownValues) {
         {1e4000L, "1000000000000000", 4001},
         {LDBL_MAX, "1189731495357232", 4933},
         {LDBL_MIN, "3362103143112094", -4931},
+#if LDBL_MANT_DIG == 64
         {LDBL_TRUE_MIN, "3645199531882475", -4950},  // 2^-16445, the least subnormal
+#elif LDBL_MANT_DIG == 113
+        {LDBL_TRUE_MIN, "6475175119438025", -4965},  // 2^-16494, the least subnormal
+#endif
         {18446744073709551615.0L, "1844674407370955", 20},  // 2^64 - 1: 17th digit 1
         {0.0L, "0000000000000000", 1},
     };
@@ -181,6 +185,12 @@ TEST(SixteenDigitsLong, MatchesExactReference) {
     for (int i = 0; i < 20000 / kScale; ++i) {
         long double v = std::ldexp(static_cast<long double>(rng() | (std::uint64_t{1} << 63)), narrow(rng) - 63);
         check(v);
+    }
+    // Significands past 64 bits, where long double has them (113 bits on
+    // 64-bit Arm); elsewhere the sum rounds to the format's own.
+    for (int i = 0; i < 20000 / kScale; ++i) {
+        const long double top = static_cast<long double>(rng() | (std::uint64_t{1} << 63));
+        check(std::ldexp(top + std::ldexp(static_cast<long double>(rng()), -64), narrow(rng) - 63));
     }
     // Exact ties at the 17th digit: k x 5 x 10^-17 scaled into [0.1, 1) read
     // exactly only when short; use dyadic values with 17 digits instead.
