@@ -18,6 +18,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kScale = 10;  // the sanitizer run checks a tenth of the values
+#elif defined(VANTREL_EMULATED_TARGET)
+constexpr int kScale = 5;  // a fifth, under qemu
 #else
 constexpr int kScale = 1;
 #endif
