@@ -796,3 +796,27 @@ TEST(FormatArg, BareFormatIsTheFormatWithItsPercent) {
 }
 
 }  // namespace
+
+// A lone "%.<n>f" or "%.<n>lf" is written by a shorter route than a format
+// with more in it; both must give the same result and leave the same bytes,
+// also in buffers too short for the text and past the terminator.
+TEST(Format, LoneFixedConversionMatchesTheEngine) {
+    const double values[] = {0.001953125, -0.001953125, 9.9999999995, 999.5, -1e-12, 1e-9, 0.5,
+                             123456789.125, 1e15, -9999999999999999.0, 1e16, 1.5e20, 5e-324,
+                             0.0, -0.0, INFINITY, -NAN, DBL_MAX};
+    const char *const lone[] = {"%.0f", "%.1lf", "%.8lf", "%.8F", "%.17f", "%.24lf", "%.25f", "%.40lf", "%.99f"};
+    const std::size_t caps[] = {0, 1, 2, 6, 11, 12, 13, 40, 200};
+    for (double v : values)
+        for (const char *fmt : lone)
+            for (std::size_t cap : caps) {
+                const std::string longer = std::string(fmt) + "%s";
+                char ours[200], engine[200];
+                std::memset(ours, '#', sizeof ours);
+                std::memset(engine, '#', sizeof engine);
+                const int n = con::format(ours, cap, fmt, v);
+                const int m = con::format(engine, cap, longer.c_str(), v, "");
+                EXPECT_EQ(n, m) << fmt << " " << v << " cap " << cap;
+                EXPECT_EQ(std::string(ours, sizeof ours), std::string(engine, sizeof engine))
+                    << fmt << " " << v << " cap " << cap;
+            }
+}

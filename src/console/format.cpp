@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "console/decimal_text.h"
 #include "console/float_bits.h"
@@ -278,6 +279,11 @@ void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, boo
                Body put_body) {
     std::size_t len = body_len + (sign ? 1 : 0);
     std::size_t pad = to_size(spec.width) > len ? to_size(spec.width) - len : 0;
+    if (pad == 0) {  // the usual field, without a width
+        if (sign) out.put(sign);
+        put_body();
+        return;
+    }
     bool left = spec.flags & kMinus;
     if (!left && !zero_pad) out.fill(' ', pad);
     if (sign) out.put(sign);
@@ -479,8 +485,8 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 // are rounded half away from zero with one division, and a carry simply
 // gives the integer one more digit.  Returns the body's length, 0 when it
 // does not apply.
-std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t units,
-                       long decimals, bool point) {
+inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t units,
+                              long decimals, bool point) {
     const long kept = digits_point + decimals;
     if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
     std::uint64_t q = units;
@@ -494,8 +500,9 @@ std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t
         zeros = kept - kDigitCount;
     }
     // The digit runs, then zeros, so that fixed-size copies from them read
-    // digits and then the zeros that follow the 16th digit.
-    char runs[digit_runs_length + kFixedCopy] = {};
+    // digits and then the zeros that follow the 16th digit; nothing before
+    // the digits decimal_digits() writes is read.
+    char runs[digit_runs_length + kFixedCopy];
     std::memset(runs + digit_runs_length, '0', kFixedCopy);
     const char *digits = decimal_digits(q, runs);
     const auto length = static_cast<long>(runs + digit_runs_length - digits);
@@ -503,16 +510,27 @@ std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t
     const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
     if (body > kShortBody) return 0;
     char *p = text;
-    if (zeros == 0 && whole > 0 && whole <= static_cast<long>(kFixedCopy) &&
-        decimals <= static_cast<long>(kFixedCopy)) {
-        // The usual case in copies of one size, which need no library call:
-        // the integer digits, the point, then the decimals and the zeros
-        // after the digits.  Each copy may write past what it keeps; the
-        // next one, or the end of the body, covers that.
-        std::memcpy(p, digits, kFixedCopy);
-        p += whole;
-        if (point) *p++ = '.';
-        std::memcpy(p, digits + whole, kFixedCopy);
+    if (decimals <= static_cast<long>(kFixedCopy) && whole <= length) {
+        // The usual cases in copies of one size, which need no library call.
+        // Each copy may write past what it keeps (never past text); the next
+        // one, or the end of the body, covers that.  The digits are followed
+        // by zeros in runs, so a copy from them reads the zeros past the 16th
+        // digit too.
+        if (whole > 0) {
+            // The integer digits, the point, then the rest of the digits
+            // and zeros.
+            std::memcpy(p, digits, kFixedCopy);
+            p += whole;
+            if (point) *p++ = '.';
+            std::memcpy(p, digits + whole, kFixedCopy);
+        } else {
+            // "0.", the zeros before the first digit, then the digits and
+            // zeros: at most kFixedCopy decimals in all.
+            *p++ = '0';
+            if (point) *p++ = '.';
+            std::memset(p, '0', kFixedCopy);
+            std::memcpy(p - whole, digits, kFixedCopy);
+        }
         return body;
     }
     if (whole > 0) {
@@ -690,12 +708,13 @@ int run(Sink &out, const char *fmt, ArgSource &args, Field *field, Opening start
             if (field) *field = {begin, out.length() - begin};
             continue;
         }
-        const char *pct = std::strchr(p, '%');
+        // A format that opens with its conversion needs no search.
+        const char *pct = *p == '%' ? p : std::strchr(p, '%');
         if (!pct) {
             out.put(p, std::strlen(p));
             break;
         }
-        out.put(p, static_cast<std::size_t>(pct - p));
+        if (pct != p) out.put(p, static_cast<std::size_t>(pct - p));
         p = pct + 1;
         if (*p == '%') {
             out.put('%');
@@ -758,11 +777,70 @@ bool takes_only(const char *fmt, const Arg &arg, Opening start) {
     return true;
 }
 
+// Copies n bytes, 1 <= n <= kShortBody, in two copies of one size that
+// overlap, which need no library call; bytes past n are not touched.
+void copy_short(char *to, const char *from, std::size_t n) {
+    static_assert(kShortBody == 64);
+    const auto two = [&](auto size) {
+        std::memcpy(to, from, size);
+        std::memcpy(to + n - size, from + n - size, size);
+    };
+    if (n >= 32)
+        two(std::integral_constant<std::size_t, 32>{});
+    else if (n >= 16)
+        two(std::integral_constant<std::size_t, 16>{});
+    else if (n >= 8)
+        two(std::integral_constant<std::size_t, 8>{});
+    else if (n >= 4)
+        two(std::integral_constant<std::size_t, 4>{});
+    else
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+}
+
+// The precision of a format that is one fixed conversion of a double and
+// nothing else, "%.<precision>f" with "l" or no size letter, or -1 for
+// every other format.
+inline int lone_fixed_precision(const char *fmt) {
+    if (fmt[0] != '%' || fmt[1] != '.' || !is_decimal_digit(fmt[2])) return -1;
+    const char *p = fmt + 2;
+    int precision = 0;
+    for (int i = 0; i < 2 && is_decimal_digit(*p); ++i, ++p) precision = precision * 10 + (*p - '0');
+    if (*p == 'l') ++p;
+    return (*p == 'f' || *p == 'F') && p[1] == '\0' ? precision : -1;
+}
+
+// The text of a lone fixed conversion of a nonzero finite double whose text
+// fits the buffer, as run() gives it, without a format to parse or a sink;
+// -1 when it does not apply.
+inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
+    if (v == 0 || !is_finite(v)) return -1;
+    const SixteenUnits u = sixteen_units(v);
+    char text[kShortBody];
+    const std::size_t body = fixed_body(text, u.point, u.units, precision, precision > 0);
+    const std::size_t length = body + (u.negative ? 1 : 0);
+    if (body == 0 || length >= cap) return -1;
+    char *p = buf;
+    if (u.negative) *p++ = '-';
+    copy_short(p, text, body);
+    p[body] = '\0';
+    return static_cast<int>(length);
+}
+
 }  // namespace
 
 int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
     std::va_list copy;
     va_copy(copy, ap);
+    if (const int precision = lone_fixed_precision(fmt); precision >= 0) {
+        std::va_list peek;
+        va_copy(peek, copy);
+        const int n = lone_fixed_text(buf, cap, precision, va_arg(peek, double));
+        va_end(peek);
+        if (n >= 0) {
+            va_end(copy);
+            return n;
+        }
+    }
     ArgSource args(copy);
     int n = format_into(buf, cap, fmt, args, nullptr);
     va_end(copy);
@@ -771,6 +849,12 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
 
 int format(char *buf, std::size_t cap, const char *fmt, ...) {
     std::va_list ap;
+    if (const int precision = lone_fixed_precision(fmt); precision >= 0) {
+        va_start(ap, fmt);
+        const int n = lone_fixed_text(buf, cap, precision, va_arg(ap, double));
+        va_end(ap);
+        if (n >= 0) return n;
+    }
     va_start(ap, fmt);
     ArgSource args(ap);  // our own va_list: no copy needed
     int n = format_into(buf, cap, fmt, args, nullptr);

@@ -283,7 +283,7 @@ constexpr std::uint64_t kTen8 = 100000000u;
 // The 16 digits of a (positive, finite) when its decimal exponent is in
 // the exact range, and in units the same digits as one integer; false
 // otherwise.
-bool exact_units(double a, std::uint64_t &units, int &point) {
+inline bool exact_units(double a, std::uint64_t &units, int &point) {
     std::uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     int biased = static_cast<int>(bits >> 52);
@@ -299,24 +299,33 @@ bool exact_units(double a, std::uint64_t &units, int &point) {
         const wide::U128 y = wide::product(m, kPow5[static_cast<std::size_t>(n)]);
         int shift = e + n;
         std::uint64_t q;
-        bool up;
+        // The bits dropped, moved to the top: past one half when above
+        // 2^127, a tie when equal to it.
+        wide::U128 rest = wide::from64(0);
         if (shift >= 0) {
             q = wide::low64(wide::shifted_left(y, shift));
-            up = false;
         } else {
             int drop = -shift;  // below 116: y >= 10^15 keeps some bits
             q = wide::low64(wide::shifted_right(y, drop));
-            const wide::U128 rest = wide::low_bits(y, drop);
-            const wide::U128 half = wide::power_of_two(drop - 1);
-            up = wide::less(half, rest) || (wide::equal(rest, half) && (q & 1));
+            rest = wide::shifted_left(y, 128 - drop);
         }
-        if (q >= kTen16) {
+        const wide::U128 half = wide::joined(std::uint64_t{1} << 63, 0);
+        bool up;
+        if (q >= kTen16 && q < 10 * kTen16 && exp10 < kMaxExactExp) {
+            // The estimate was one low: y / 10 holds the digits, and what it
+            // drops is the last digit of q and the bits below it.
+            const std::uint64_t last = q % 10;
+            q /= 10;
+            ++exp10;
+            up = last > 5 || (last == 5 && (!wide::equal(rest, wide::from64(0)) || (q & 1)));
+        } else if (q >= kTen16) {
             ++exp10;
             continue;
-        }
-        if (q < kTen15) {
+        } else if (q < kTen15) {
             --exp10;
             continue;
+        } else {
+            up = wide::less(half, rest) || (wide::equal(rest, half) && (q & 1));
         }
         if (up && ++q == kTen16) {
             q = kTen15;

@@ -46,15 +46,17 @@ void group_digits(char *text, std::size_t cap, std::size_t begin,
     std::size_t commas = comma_count(s, end);
     if (commas == 0 || total + commas >= cap) return;
 
-    // Each insertion moves the rest of the text and its terminator one place
-    // to the right.
-    std::size_t tail = total - begin + 1;  // bytes from s to the terminator, inclusive
+    // One pass from the terminator back: every byte moves right by the
+    // commas that go in at or before its place, and each comma lands just
+    // in front of the bytes it pushed.  Bytes before a place are read before
+    // anything is written there.
+    auto shift = static_cast<std::ptrdiff_t>(commas);
+    auto from = static_cast<std::ptrdiff_t>(total - begin);  // the terminator
     for (std::ptrdiff_t at = end - 3; at > 0; at -= 3) {
         if (!is_decimal_digit(s[at - 1])) continue;
-        std::size_t from = static_cast<std::size_t>(at);
-        std::memmove(s + from + 1, s + from, tail - from);
-        s[from] = ',';
-        ++tail;
+        for (; from >= at; --from) s[from + shift] = s[from];
+        --shift;
+        s[at + shift] = ',';
     }
 }
 

@@ -196,7 +196,9 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 
     // The stages touch only the number's own text, never the literal text
     // around it; an engineering text starts with its number.
-    if (is_floating(spec.code) && (exponent_form || holds_e(text)))
+    // A fixed form holds no "e" of its own: only a suffix after it can.
+    const bool fixed_form = bare_floating && (*spec.letter == 'f' || *spec.letter == 'F');
+    if (is_floating(spec.code) && (exponent_form || holds_e(text + (fixed_form ? number.length : 0))))
         number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
                                         bare_floating && known.units != 0 ? &known : nullptr)};
     if (spec.code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
