@@ -197,6 +197,8 @@ TEST(Engineering, SuffixAndCapacities) {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int random_values = 20'000;
+#elif defined(VANTREL_EMULATED_TARGET)
+constexpr int random_values = 200'000;  // a fifth, under qemu
 #else
 constexpr int random_values = 1'000'000;
 #endif

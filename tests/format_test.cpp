@@ -266,6 +266,8 @@ TEST(Format, InfinityAndNan) {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kReferenceValues = 20000;  // keeps the sanitizer run quick
+#elif defined(VANTREL_EMULATED_TARGET)
+constexpr int kReferenceValues = 200000;  // a fifth, under qemu
 #else
 constexpr int kReferenceValues = 1000000;
 #endif

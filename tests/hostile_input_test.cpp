@@ -102,6 +102,8 @@ const Row rows[] = {
     {"no final newline", "\n-0.1", negative_run},
     {"CR LF line ends", "2\r\n-0.1\r\n", negative_run},
     {"lone carriage returns", "\r\r\r\n\r\n", default_run},
+    // Windows' text mode would take it for the end of input: the defaults.
+    {"a Ctrl-Z byte is data", "\x1a\n-0.1\n", negative_run},
     {"invalid UTF-8", "\xff\xfe" "2\n\xc3\x28\n", default_run},
     {"bytes above 127 after the number", "2\xe9\n-0.1\xff\xfe\n", negative_run},
     {"every byte value", bytes_0_to_255() + bytes_0_to_255(), default_run},

@@ -19,6 +19,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int random_cases = 50'000;
+#elif defined(VANTREL_EMULATED_TARGET)
+constexpr int random_cases = 200'000;  // a fifth, under qemu
 #else
 constexpr int random_cases = 1'000'000;
 #endif

@@ -57,6 +57,46 @@ inline std::string exact_digits(std::uint64_t mantissa, int exp2, int &point) {
     return s;
 }
 
+// The same for a mantissa of up to 128 bits, hi x 2^64 + lo (a long double
+// with a 113-bit significand).
+inline std::string exact_digits_wide(std::uint64_t hi, std::uint64_t lo, int exp2, int &point) {
+    if (hi == 0) return exact_digits(lo, exp2, point);
+    // hi x 2^64 + lo = ((hi x 2^32 + lo / 2^32) x 2^32 + lo % 2^32): the top
+    // part alone would be the value with exp2 + 64, so the digits of the
+    // whole come from one integer of at most 128 bits, built in limbs.
+    constexpr std::uint64_t base = 1000000000;
+    std::vector<std::uint64_t> limb;
+    for (std::uint64_t m = hi; m; m /= base) limb.push_back(m % base);
+    auto multiply_add = [&](std::uint64_t factor, std::uint64_t addend) {  // factor < 2^33
+        std::uint64_t carry = addend;
+        for (auto &l : limb) {
+            std::uint64_t t = l * factor + carry;
+            l = t % base;
+            carry = t / base;
+        }
+        while (carry) {
+            limb.push_back(carry % base);
+            carry /= base;
+        }
+    };
+    multiply_add(std::uint64_t{1} << 32, lo >> 32);
+    multiply_add(std::uint64_t{1} << 32, lo & 0xffffffffu);
+    // Now the limbs hold the integer; scale it as exact_digits does.
+    auto multiply = [&](std::uint64_t factor) { multiply_add(factor, 0); };
+    int k = exp2 < 0 ? -exp2 : exp2;
+    for (; k >= 13; k -= 13) multiply(exp2 < 0 ? 1220703125ull : 8192ull);
+    std::uint64_t rest = 1;
+    for (; k > 0; --k) rest *= exp2 < 0 ? 5 : 2;
+    multiply(rest);
+    std::string s = std::to_string(limb.back());
+    for (std::size_t i = limb.size() - 1; i-- > 0;) {
+        std::string part = std::to_string(limb[i]);
+        s += std::string(9 - part.size(), '0') + part;
+    }
+    point = static_cast<int>(s.size()) + (exp2 < 0 ? exp2 : 0);
+    return s;
+}
+
 // Adds one unit at the last digit of s (all decimal digits); true on a carry
 // out of the first digit, which leaves s as "1000...".
 inline bool increment(std::string &s) {
@@ -82,16 +122,16 @@ Sixteen sixteen(Float value) {
     int e = 0;
     Float f = std::frexp(std::fabs(value), &e);  // f in [0.5, 1)
     constexpr int bits = std::numeric_limits<Float>::digits;
-    Float whole = std::ldexp(f, bits);
-    int exp2 = e - bits;
-    // A wider significand (a 113-bit long double) fits 64 bits once its
-    // trailing zero bits are dropped, for every value with 64 bits or fewer.
-    while (bits > 64 && std::fmod(whole, Float(2)) == 0) {
-        whole /= 2;
-        ++exp2;
+    std::string all;
+    if constexpr (bits <= 64) {
+        auto mantissa = static_cast<std::uint64_t>(std::ldexp(f, bits));
+        all = exact_digits(mantissa, e - bits, r.point);
+    } else {
+        const Float top = std::ldexp(f, 64);
+        const auto hi = static_cast<std::uint64_t>(top);
+        const auto lo = static_cast<std::uint64_t>(std::ldexp(top - static_cast<Float>(hi), 64));
+        all = exact_digits_wide(hi, lo, e - 128, r.point);
     }
-    auto mantissa = static_cast<std::uint64_t>(whole);
-    std::string all = exact_digits(mantissa, exp2, r.point);
     if (all.size() <= 16) {
         r.d = all + std::string(16 - all.size(), '0');
         return r;

@@ -18,6 +18,8 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kScale = 10;  // the sanitizer run checks a tenth of the values
+#elif defined(VANTREL_EMULATED_TARGET)
+constexpr int kScale = 5;  // a fifth, under qemu
 #else
 constexpr int kScale = 1;
 #endif
@@ -185,6 +187,12 @@ TEST(SixteenDigitsLong, MatchesExactReference) {
     for (int i = 0; i < 20000 / kScale; ++i) {
         long double v = std::ldexp(static_cast<long double>(rng() | (std::uint64_t{1} << 63)), narrow(rng) - 63);
         check(v);
+    }
+    // Significands past 64 bits, where long double has them (113 bits on
+    // 64-bit Arm); elsewhere the sum rounds to the format's own.
+    for (int i = 0; i < 20000 / kScale; ++i) {
+        const long double top = static_cast<long double>(rng() | (std::uint64_t{1} << 63));
+        check(std::ldexp(top + std::ldexp(static_cast<long double>(rng()), -64), narrow(rng) - 63));
     }
     // Exact ties at the 17th digit: k x 5 x 10^-17 scaled into [0.1, 1) read
     // exactly only when short; use dyadic values with 17 digits instead.

@@ -152,6 +152,8 @@ private:
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int random_values = 200'000;
+#elif defined(VANTREL_EMULATED_TARGET)
+constexpr int random_values = 200'000;  // a fifth, under qemu
 #else
 constexpr int random_values = 1'000'000;
 #endif
