@@ -23,51 +23,14 @@ struct Sixteen {
     bool zero = true;
 };
 
-// Decimal digits of mantissa x 2^exp2 (mantissa > 0) and the position of the
-// decimal point: value = 0.digits x 10^point.
-inline std::string exact_digits(std::uint64_t mantissa, int exp2, int &point) {
+// Decimal digits of the mantissa hi x 2^64 + lo (not zero; up to 128 bits,
+// as a long double with a 113-bit significand needs) times 2^exp2, and the
+// position of the decimal point: value = 0.digits x 10^point.
+inline std::string exact_digits_wide(std::uint64_t hi, std::uint64_t lo, int exp2, int &point) {
     constexpr std::uint64_t base = 1000000000;  // limbs of 9 decimal digits
     std::vector<std::uint64_t> limb;            // least significant first
-    for (std::uint64_t m = mantissa; m; m /= base) limb.push_back(m % base);
-    auto multiply = [&](std::uint64_t factor) {  // factor * base fits 64 bits
-        std::uint64_t carry = 0;
-        for (auto &l : limb) {
-            std::uint64_t t = l * factor + carry;
-            l = t % base;
-            carry = t / base;
-        }
-        while (carry) {
-            limb.push_back(carry % base);
-            carry /= base;
-        }
-    };
-    // Multiplying by 2^k (k > 0), or by 5^k when exp2 = -k, so that
-    // m x 2^-k = m x 5^k x 10^-k.
-    int k = exp2 < 0 ? -exp2 : exp2;
-    for (; k >= 13; k -= 13) multiply(exp2 < 0 ? 1220703125ull : 8192ull);
-    std::uint64_t rest = 1;
-    for (; k > 0; --k) rest *= exp2 < 0 ? 5 : 2;
-    multiply(rest);
-    std::string s = std::to_string(limb.back());
-    for (std::size_t i = limb.size() - 1; i-- > 0;) {
-        std::string part = std::to_string(limb[i]);
-        s += std::string(9 - part.size(), '0') + part;
-    }
-    point = static_cast<int>(s.size()) + (exp2 < 0 ? exp2 : 0);
-    return s;
-}
-
-// The same for a mantissa of up to 128 bits, hi x 2^64 + lo (a long double
-// with a 113-bit significand).
-inline std::string exact_digits_wide(std::uint64_t hi, std::uint64_t lo, int exp2, int &point) {
-    if (hi == 0) return exact_digits(lo, exp2, point);
-    // hi x 2^64 + lo = ((hi x 2^32 + lo / 2^32) x 2^32 + lo % 2^32): the top
-    // part alone would be the value with exp2 + 64, so the digits of the
-    // whole come from one integer of at most 128 bits, built in limbs.
-    constexpr std::uint64_t base = 1000000000;
-    std::vector<std::uint64_t> limb;
-    for (std::uint64_t m = hi; m; m /= base) limb.push_back(m % base);
-    auto multiply_add = [&](std::uint64_t factor, std::uint64_t addend) {  // factor < 2^33
+    // limb = limb x factor + addend; factor x base fits 64 bits.
+    auto multiply_add = [&](std::uint64_t factor, std::uint64_t addend) {
         std::uint64_t carry = addend;
         for (auto &l : limb) {
             std::uint64_t t = l * factor + carry;
@@ -79,15 +42,16 @@ inline std::string exact_digits_wide(std::uint64_t hi, std::uint64_t lo, int exp
             carry /= base;
         }
     };
+    multiply_add(0, hi);
     multiply_add(std::uint64_t{1} << 32, lo >> 32);
     multiply_add(std::uint64_t{1} << 32, lo & 0xffffffffu);
-    // Now the limbs hold the integer; scale it as exact_digits does.
-    auto multiply = [&](std::uint64_t factor) { multiply_add(factor, 0); };
+    // Multiplying by 2^k (k > 0), or by 5^k when exp2 = -k, so that
+    // m x 2^-k = m x 5^k x 10^-k.
     int k = exp2 < 0 ? -exp2 : exp2;
-    for (; k >= 13; k -= 13) multiply(exp2 < 0 ? 1220703125ull : 8192ull);
+    for (; k >= 13; k -= 13) multiply_add(exp2 < 0 ? 1220703125ull : 8192ull, 0);
     std::uint64_t rest = 1;
     for (; k > 0; --k) rest *= exp2 < 0 ? 5 : 2;
-    multiply(rest);
+    multiply_add(rest, 0);
     std::string s = std::to_string(limb.back());
     for (std::size_t i = limb.size() - 1; i-- > 0;) {
         std::string part = std::to_string(limb[i]);
@@ -95,6 +59,11 @@ inline std::string exact_digits_wide(std::uint64_t hi, std::uint64_t lo, int exp
     }
     point = static_cast<int>(s.size()) + (exp2 < 0 ? exp2 : 0);
     return s;
+}
+
+// The same for a mantissa of up to 64 bits.
+inline std::string exact_digits(std::uint64_t mantissa, int exp2, int &point) {
+    return exact_digits_wide(0, mantissa, exp2, point);
 }
 
 // Adds one unit at the last digit of s (all decimal digits); true on a carry

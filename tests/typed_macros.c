@@ -12,14 +12,4 @@
         VALIO_PROMPT(prompt, target, spec, dflt, unit);                              \
     }
 
-TYPED_MACRO_CALLS(char, char)
-TYPED_MACRO_CALLS(int8, int8_t)
-TYPED_MACRO_CALLS(uint8, uint8_t)
-TYPED_MACRO_CALLS(int16, int16_t)
-TYPED_MACRO_CALLS(uint16, uint16_t)
-TYPED_MACRO_CALLS(int32, int32_t)
-TYPED_MACRO_CALLS(uint32, uint32_t)
-TYPED_MACRO_CALLS(int64, int64_t)
-TYPED_MACRO_CALLS(float, float)
-TYPED_MACRO_CALLS(double, double)
-TYPED_MACRO_CALLS(long_double, long double)
+TYPED_MACRO_TYPES(TYPED_MACRO_CALLS)

@@ -9,22 +9,26 @@
 extern "C" {
 #endif
 
+/* Every pointer type the tests pass to the macros: X(suffix, type). */
+#define TYPED_MACRO_TYPES(X) \
+    X(char, char)            \
+    X(int8, int8_t)          \
+    X(uint8, uint8_t)        \
+    X(int16, int16_t)        \
+    X(uint16, uint16_t)      \
+    X(int32, int32_t)        \
+    X(uint32, uint32_t)      \
+    X(int64, int64_t)        \
+    X(float, float)          \
+    X(double, double)        \
+    X(long_double, long double)
+
 #define TYPED_MACRO_CALLS(suffix, type)                                              \
     void c_print_##suffix(const char *name, const type *value, const char *spec); \
     void c_prompt_##suffix(const char *prompt, type *target, const char *spec,     \
                            double dflt, const char *unit);
 
-TYPED_MACRO_CALLS(char, char)
-TYPED_MACRO_CALLS(int8, int8_t)
-TYPED_MACRO_CALLS(uint8, uint8_t)
-TYPED_MACRO_CALLS(int16, int16_t)
-TYPED_MACRO_CALLS(uint16, uint16_t)
-TYPED_MACRO_CALLS(int32, int32_t)
-TYPED_MACRO_CALLS(uint32, uint32_t)
-TYPED_MACRO_CALLS(int64, int64_t)
-TYPED_MACRO_CALLS(float, float)
-TYPED_MACRO_CALLS(double, double)
-TYPED_MACRO_CALLS(long_double, long double)
+TYPED_MACRO_TYPES(TYPED_MACRO_CALLS)
 
 #undef TYPED_MACRO_CALLS
 
