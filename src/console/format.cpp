@@ -814,16 +814,7 @@ inline int lone_fixed_precision(const char *fmt) {
 // -1 when it does not apply.
 inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
     if (v == 0 || !is_finite(v)) return -1;
-    const SixteenUnits u = sixteen_units(v);
-    char text[kShortBody];
-    const std::size_t body = fixed_body(text, u.point, u.units, precision, precision > 0);
-    const std::size_t length = body + (u.negative ? 1 : 0);
-    if (body == 0 || length >= cap) return -1;
-    char *p = buf;
-    if (u.negative) *p++ = '-';
-    copy_short(p, text, body);
-    p[body] = '\0';
-    return static_cast<int>(length);
+    return format_fixed_units(buf, cap, sixteen_units(v), precision, false);
 }
 
 }  // namespace
@@ -912,16 +903,8 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
     // The common case of vpr and the engineering stage, straight into the
     // buffer: a fixed form without flags or width needs no field.
     if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0) {
-        const bool negative = digits.negative;
-        char text[kShortBody];
-        const std::size_t body = fixed_body(text, digits.point, units, precision, precision > 0);
-        if (body > 0 && body + (negative ? 1 : 0) < cap) {
-            char *p = buf;
-            if (negative) *p++ = '-';
-            std::memcpy(p, text, body);
-            p[body] = '\0';
-            return static_cast<int>(body) + (negative ? 1 : 0);
-        }
+        const int n = format_fixed_units(buf, cap, {units, digits.point, digits.negative}, precision, false);
+        if (n >= 0) return n;
     }
     Sink out(buf, cap);
     if (is_finite(value))
@@ -930,6 +913,36 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
         put_non_finite(out, spec, std::signbit(value), is_nan(value));
     int n = out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length());
     return finish(buf, cap, out.length(), n);
+}
+
+int format_fixed_units(char *buf, std::size_t cap, const SixteenUnits &u, int decimals, bool grouped) {
+    if (u.units == 0 || decimals < 0) return -1;
+    char text[kShortBody];
+    const std::size_t body = fixed_body(text, u.point, u.units, decimals, decimals > 0);
+    if (body == 0) return -1;
+    const auto fraction = static_cast<std::size_t>(decimals) + (decimals > 0 ? 1 : 0);  // the point and decimals
+    const std::size_t whole = body - fraction;
+    const std::size_t commas = grouped ? (whole - 1) / 3 : 0;
+    const std::size_t length = (u.negative ? 1 : 0) + body + commas;
+    if (length >= cap) return -1;
+    char *p = buf;
+    if (u.negative) *p++ = '-';
+    if (commas == 0) {
+        copy_short(p, text, body);
+    } else {
+        // The first group holds one to three digits, every other group three.
+        const std::size_t first = whole - 3 * commas;
+        std::memcpy(p, text, first);
+        p += first;
+        for (const char *from = text + first; from < text + whole; from += 3) {
+            *p++ = ',';
+            std::memcpy(p, from, 3);
+            p += 3;
+        }
+        std::memcpy(p, text + whole, fraction);
+    }
+    buf[length] = '\0';
+    return static_cast<int>(length);
 }
 
 }  // namespace con

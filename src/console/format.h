@@ -88,4 +88,12 @@ int print_arg(const char *fmt, const Arg &arg, Opening opening = Opening::Percen
 int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
                     Digits digits, std::uint64_t units);
 
+// The text of "%.<decimals>f" of the nonzero finite double whose 16 digits are
+// `u` (from sixteen_units), with a comma between every group of three integer
+// digits when `grouped`: its length, or -1 when the value is zero or its text
+// is longer than the short forms this writes (decimals above 64, or a body
+// past 64 characters) or would not fit cap with its terminator.  Nothing is
+// written on -1.
+int format_fixed_units(char *buf, std::size_t cap, const SixteenUnits &u, int decimals, bool grouped);
+
 }  // namespace con

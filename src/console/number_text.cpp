@@ -338,10 +338,14 @@ inline bool exact_units(double a, std::uint64_t &units, int &point) {
     return false;
 }
 
+void write_sixteen(char *d, std::uint64_t units) {
+    write_eight_digits(d, static_cast<std::uint32_t>(units / kTen8));
+    write_eight_digits(d + 8, static_cast<std::uint32_t>(units % kTen8));
+}
+
 bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
     if (!exact_units(a, units, out.point)) return false;
-    write_eight_digits(out.d, static_cast<std::uint32_t>(units / kTen8));
-    write_eight_digits(out.d + 8, static_cast<std::uint32_t>(units % kTen8));
+    write_sixteen(out.d, units);
     return true;
 }
 
@@ -376,6 +380,14 @@ SixteenUnits sixteen_units(double value) {
     if (a == 0 || exact_units(a, out.units, out.point)) return out;
     const Digits digits = sixteen_digits(value, out.units);
     out.point = digits.point;
+    return out;
+}
+
+Digits digits_of(const SixteenUnits &u) {
+    Digits out{};
+    write_sixteen(out.d, u.units);
+    out.point = u.point;
+    out.negative = u.negative;
     return out;
 }
 

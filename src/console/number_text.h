@@ -40,6 +40,9 @@ struct SixteenUnits {
 };
 SixteenUnits sixteen_units(double value);
 
+// The digit string of `u`, for the writers that need one.
+Digits digits_of(const SixteenUnits &u);
+
 // Rounds `digits` half away from zero so that it keeps `count` significant
 // digits (count may be 0 or negative: the value then rounds to 0 or to one
 // unit of the position kept).  Digits past `count` become '0'; a carry out of

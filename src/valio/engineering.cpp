@@ -136,19 +136,12 @@ struct Placed {
 // gives 6), so the logarithm itself decides; the C libraries' logarithms round
 // differently there, so it is our own.  `known` are a's digits when the
 // caller has them.
-std::int16_t decimal_exponent(double a, const ValueDigits *known) {
+std::int16_t decimal_exponent(double a, const con::SixteenUnits *known) {
     constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
-    std::uint64_t units = 0;
-    con::Digits digits{};
-    if (known) {
-        digits = known->digits;
-        units = known->units;
-    } else {
-        digits = con::sixteen_digits(a, units);
-    }
-    if (units < lowest + hair || units > 10 * lowest - hair)
+    const con::SixteenUnits u = known ? *known : con::sixteen_units(a);
+    if (u.units < lowest + hair || u.units > 10 * lowest - hair)
         return static_cast<std::int16_t>(std::floor(con::rounded_log10(a)));
-    return static_cast<std::int16_t>(digits.point - 1);
+    return static_cast<std::int16_t>(u.point - 1);
 }
 
 // The mantissa and exponent of the magnitude a (finite, above zero): the
@@ -157,7 +150,7 @@ std::int16_t decimal_exponent(double a, const ValueDigits *known) {
 // at most three times and leaves m below 1000, or at 1000 itself when a float
 // product rounded up to 10 and two steps followed.
 template <class M>
-Placed<M> place(M a, const ValueDigits *known) {
+Placed<M> place(M a, const con::SixteenUnits *known) {
     const double a_wide = static_cast<double>(a);
     std::int16_t e = decimal_exponent(a_wide, known);
     M m = scaled<M>(a_wide, e);
@@ -176,12 +169,12 @@ template <class M>
 std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
     constexpr bool single = std::is_same_v<M, float>;
     const double x = m;
-    std::uint64_t units;
-    const con::Digits digits = con::sixteen_digits(x, units);
-    const int n = prec_of_digits(x, digits, units, 'f', single);
+    const con::SixteenUnits u = con::sixteen_units(x);
+    const int n = prec_of_units(x, u, 'f', single);
     // Room for any count's text, beyond the longest one that occurs.
     char number[2 * number_text_max];
-    int length = con::format_floating(number, sizeof number - 6, 'f', n, x, digits, units);
+    int length = con::format_fixed_units(number, sizeof number - 6, u, n, false);
+    if (length < 0) length = con::format_floating(number, sizeof number - 6, 'f', n, x, con::digits_of(u), u.units);
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof number - 6) length = 0;
     auto end = static_cast<std::size_t>(length);
     number[end++] = ' ';
@@ -196,7 +189,7 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
 
 template <class M>
 std::size_t print_finite(const void *value, bool negative, char *text,
-                         std::size_t text_cap, const ValueDigits *known) {
+                         std::size_t text_cap, const con::SixteenUnits *known) {
     M x;
     std::memcpy(&x, value, sizeof x);
     const M a = negative ? -x : x;
@@ -225,7 +218,7 @@ void append_suffix(char *text, std::size_t at, std::size_t text_cap,
 }  // namespace
 
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, std::size_t text_cap, const ValueDigits *known) {
+                        char *text, std::size_t text_cap, const con::SixteenUnits *known) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
     const Value v = classify(value, code);
     std::size_t length = 0;

@@ -35,22 +35,16 @@ namespace valio {
 
 inline constexpr std::size_t text_capacity = 40;  // 39 characters and the terminator
 
-// The 16 digits of the value (widened, for a float), as
-// con::sixteen_digits(value, units) gives them, when the caller has them.
-struct ValueDigits {
-    con::Digits digits;
-    std::uint64_t units;
-};
-
 // Rewrites text (of text_cap bytes, at least text_capacity) for the VT_FLOAT
 // or VT_DOUBLE value at `value`.  Returns the length of the number's text, which
 // starts the text and ends before the suffix: the span the grouping stage may
 // touch.  The number always fits; a suffix that does not is cut at the
 // capacity, never written past it.  Any other code leaves text as it was and
-// returns 0.  `known`, when given, are the value's digits, which the stage
-// would otherwise generate.
+// returns 0.  `known`, when given, are the value's digits (widened, for a
+// float) as con::sixteen_units gives them, which the stage would otherwise
+// generate.
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
                         char *text, std::size_t text_cap = text_capacity,
-                        const ValueDigits *known = nullptr);
+                        const con::SixteenUnits *known = nullptr);
 
 }  // namespace valio

@@ -216,15 +216,70 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
     return no_count;
 }
 
+namespace {
+
+// The trailing decimal zeros of r, below 10^8; 8 for 0.
+int trailing_zeros8(std::uint32_t r) {
+    if (r == 0) return 8;
+    int n = 0;
+    if (r % 10000 == 0) {
+        r /= 10000;
+        n += 4;
+    }
+    if (r % 100 == 0) {
+        r /= 100;
+        n += 2;
+    }
+    return r % 10 == 0 ? n + 1 : n;
+}
+
+// prec's count of a double under "f" whose digits v place their point from
+// -9 to 6, without trying every count.  There one unit of the ninth decimal,
+// U = 10^(7 - point), is the tolerance give or take the slack of two units
+// of v, so:
+//   - count 9 always meets: its trial lies within U / 2 of v, below
+//     meet_below;
+//   - below 9, a count whose dropped decimals up to the ninth, read as one
+//     number w, are neither 0 or 1 nor one or two short of a power of ten
+//     lies at least 2U from v, beyond miss_from, and misses;
+//   - the counts where w is 0 or 1 (decimals zero from there to the eighth,
+//     the ninth 0 or 1) all round down to one and the same trial, and those
+//     where w is one or two short (nines to the eighth, the ninth 8 or 9) all
+//     round up to one trial; the ninth decimal cannot be both, so at most one
+//     run of counts shares a trial, and its least count decides for it.
+// So the least count of that run is tried as the search would try it, and
+// otherwise the count is 9.
+int fixed_count(double x, const con::SixteenUnits &u, const Bounds &bounds) {
+    const int past_ninth = 7 - u.point;  // the digits of v after the ninth decimal
+    const std::uint64_t through_ninth = con::split_at_power_of_ten(u.units, past_ninth).quotient;
+    const auto decimals = static_cast<std::uint32_t>(through_ninth % 1000000000u);
+    const std::uint32_t ninth = decimals % 10, first_eight = decimals / 10;
+    if (ninth > 1 && ninth < 8) return max_count;
+    constexpr std::uint32_t ten8 = 100000000u;
+    const int run = ninth <= 1 ? trailing_zeros8(first_eight) : trailing_zeros8((first_eight + 1) % ten8);
+    const int count = 8 - run;
+    const auto [r, apart] = trial(u.units, u.point + count);
+    if (apart < bounds.meet_below) return count;
+    if (apart < bounds.miss_from && meets_tolerance(x, read_back(r, u.point, u.negative), false))
+        return count;
+    return max_count;
+}
+
+}  // namespace
+
+int valio::prec_of_units(double x, const con::SixteenUnits &u, char letter, bool single) {
+    if (!single && (letter == 'f' || letter == 'F') && u.point >= -9 && u.point <= 6)
+        return fixed_count(x, u, deciding_bounds(u.point, false));
+    return valio::prec_of_digits(x, con::digits_of(u), u.units, letter, single);
+}
+
 int valio::prec_of(const void *value, const Spec &spec) {
     // A spec without a floating letter names no floating value to read.
     if (spec.first_floating == nullptr) return no_count;
     const double x = load_value(value, spec.code);
     // No finite text reads back within the tolerance of an infinity or a NaN.
     if (!con::is_finite(x)) return no_count;
-    std::uint64_t units;
-    const con::Digits digits = con::sixteen_digits(x, units);
-    return valio::prec_of_digits(x, digits, units, *spec.first_floating, spec.code == VT_FLOAT);
+    return valio::prec_of_units(x, con::sixteen_units(x), *spec.first_floating, spec.code == VT_FLOAT);
 }
 
 int prec(const void *value, const char *spec) {

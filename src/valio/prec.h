@@ -24,4 +24,7 @@ int prec_of(const void *value, const Spec &spec);
 int prec_of_digits(double x, const con::Digits &digits, std::uint64_t units, char letter,
                    bool single);
 
+// The same from the digits as one integer, `u` from sixteen_units(x).
+int prec_of_units(double x, const con::SixteenUnits &u, char letter, bool single);
+
 }  // namespace valio

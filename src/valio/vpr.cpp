@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/decimal_text.h"
 #include "console/float_bits.h"
 #include "console/format.h"
 #include "console/nearest_rounding.h"
@@ -89,16 +90,27 @@ std::size_t floating_format_length(int count, const Spec &spec) {
 // goes to the engineering stage, which builds the text anew from the value.
 bool is_exponent_letter(char c) { return c == 'e' || c == 'E'; }
 
+// True when text holds "e" or "E", which calls for engineering notation.
+// Setting the bit 0x20 turns "E" into "e" and no other character into
+// either, so one comparison a character does.
+bool holds_e(const char *text) {
+    for (; *text; ++text)
+        if ((*text | 0x20) == 'e') return true;
+    return false;
+}
+
 // The text of a floating value under a bare spec, and where its number lies.
 // Under "e" and "E" the text of a finite value always holds an exponent:
 // only the length of the format is checked, and the engineering stage writes
-// the text (engineering_only).
+// the text (engineering_only).  A fixed text whose suffix holds no "e" is
+// written with its commas (`grouped`), as the grouping stage would set them.
 // The value's digits are left in `known` for the engineering stage.
 int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
-                       con::Field &number, valio::ValueDigits &known) {
+                       con::Field &number, con::SixteenUnits &known, bool &grouped) {
     const double x = value_arg(value, spec.code).d;
     const bool finite = con::is_finite(x);
-    const bool exponent_form = finite && is_exponent_letter(*spec.letter);
+    const char letter = *spec.letter;
+    const bool exponent_form = finite && is_exponent_letter(letter);
     // The count's second digit (for 10) decides only formats of 19 or 20
     // characters; an exponent text is rewritten whole, so there the count
     // is searched only when it decides.
@@ -106,15 +118,20 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
                                floating_format_length(10, spec) >= format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
     if (finite) {
-        known.digits = con::sixteen_digits(x, known.units);
+        known = con::sixteen_units(x);
         if (!exponent_form || count_decides)
-            count = valio::prec_of_digits(x, known.digits, known.units, *spec.letter, spec.code == VT_FLOAT);
+            count = valio::prec_of_units(x, known, letter, spec.code == VT_FLOAT);
         else
             count = 0;  // any count below 10 gives the same length
     }
     if (floating_format_length(count, spec) >= format_capacity) return refused;
     if (exponent_form) return engineering_only;
-    const int n = con::format_floating(text, cap, *spec.letter, count, x, known.digits, known.units);
+    int n = -1;
+    if (finite && (letter == 'f' || letter == 'F') && !holds_e(spec.suffix)) {
+        n = con::format_fixed_units(text, cap, known, count, true);
+        grouped = n >= 0;
+    }
+    if (n < 0) n = con::format_floating(text, cap, letter, count, x, con::digits_of(known), known.units);
     if (n < 0) return refused;
     const auto used = static_cast<std::size_t>(n);
     number = {0, used};
@@ -139,19 +156,12 @@ int formatted_text(char *text, std::size_t cap, const void *value, const Spec &s
     return n < 0 ? refused : n;
 }
 
-// True when text holds "e" or "E", which calls for engineering notation.
-// Setting the bit 0x20 turns "E" into "e" and no other character into
-// either, so one comparison a character does.
-bool holds_e(const char *text) {
-    for (; *text; ++text)
-        if ((*text | 0x20) == 'e') return true;
-    return false;
-}
-
-bool holds_line_feed(const char *text) {
-    for (; *text; ++text)
-        if (*text == '\n') return true;
-    return false;
+// An engineering mantissa lies below 1000 but where it rounds up to it
+// ("1000 E3"): only then has its integer part a place for a comma.
+bool mantissa_takes_comma(const char *text) {
+    const char *p = text + (*text == '-' ? 1 : 0);
+    return con::is_decimal_digit(p[0]) && con::is_decimal_digit(p[1]) && con::is_decimal_digit(p[2]) &&
+           con::is_decimal_digit(p[3]);
 }
 
 void refuse() { con::put_line("vpr ERROR"); }
@@ -173,8 +183,9 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     char text[value_text_capacity];
     con::Field number{};
     const bool bare_floating = is_floating(spec.code) && !spec.full;
-    valio::ValueDigits known{};
-    int length = bare_floating ? bare_floating_text(text, sizeof text, value, spec, number, known)
+    con::SixteenUnits known{};
+    bool grouped = false;
+    int length = bare_floating ? bare_floating_text(text, sizeof text, value, spec, number, known, grouped)
                                : formatted_text(text, sizeof text, value, spec, number);
     if (length == refused) return refuse();
     const bool exponent_form = length == engineering_only;
@@ -195,17 +206,27 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     }
 
     // The stages touch only the number's own text, never the literal text
-    // around it; an engineering text starts with its number.
+    // around it; an engineering text starts with its number.  A fixed text
+    // written with its commas is `length` bytes long; any other text ends at
+    // its first NUL (a character value of 0 prints nothing).
     // A fixed form holds no "e" of its own: only a suffix after it can.
+    bool rewritten = !grouped;
     const bool fixed_form = bare_floating && (*spec.letter == 'f' || *spec.letter == 'F');
-    if (is_floating(spec.code) && (exponent_form || holds_e(text + (fixed_form ? number.length : 0))))
+    if (is_floating(spec.code) && (exponent_form || holds_e(text + (fixed_form ? number.length : 0)))) {
         number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
                                         bare_floating && known.units != 0 ? &known : nullptr)};
-    if (spec.code > VT_USHORT) valio::group_digits(text, sizeof text, number.begin, number.length);
+        rewritten = true;
+        grouped = !mantissa_takes_comma(text);
+    }
+    if (spec.code > VT_USHORT && !grouped) {
+        valio::group_digits(text, sizeof text, number.begin, number.length);
+        rewritten = true;
+    }
 
     print_label(name);
-    print_text(text);
-    if (spec.line_feed && !holds_line_feed(text)) print_text("\n");
+    const std::size_t total = rewritten ? std::strlen(text) : static_cast<std::size_t>(length);
+    con::write_out(text, total);
+    if (spec.line_feed && std::memchr(text, '\n', total) == nullptr) print_text("\n");
 }
 
 void vpr(const char *name, const void *value, const char *spec) {
