@@ -76,19 +76,42 @@ inline PowerOfTenSplit split_at_power_of_ten(std::uint64_t v, int k) {
     return {q, v - q * powers_of_ten[static_cast<std::size_t>(k)]};
 }
 
-inline constexpr char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
 
-// Writes v (below 10^8) as exactly eight digits.  Split into halves first,
-// so that the four pairs come from two short chains, not one long one.
+// The eight digits of v (below 10^8) as the bytes of one word, the first
+// digit in the lowest byte, so that storing the word writes them in order.
+// The halves, then the quarters, then the single digits are split in
+// parallel lanes of the word: v / 10000 and v % 10000 in 32-bit lanes, each
+// split by 100 in 16-bit lanes, each of those by 10 in bytes.  The
+// reciprocals are exact over each lane's range (10486 / 2^20 below 10^4,
+// 103 / 2^10 below 100), and no lane's product reaches the next lane.
+inline std::uint64_t eight_digit_chars(std::uint32_t v) {
+    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+    const std::uint64_t halves = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
+    const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000Fu;
+    const std::uint64_t digits = tens | ((quarters - tens * 10) << 8);
+    return digits | 0x3030303030303030u;
+}
+
+// Writes v (below 10^8) as exactly eight digits.
 inline void write_eight_digits(char *p, std::uint32_t v) {
-    const std::uint32_t high = v / 10000, low = v % 10000;
-    std::memcpy(p, digit_pairs + 2 * std::size_t{high / 100}, 2);
-    std::memcpy(p + 2, digit_pairs + 2 * std::size_t{high % 100}, 2);
-    std::memcpy(p + 4, digit_pairs + 2 * std::size_t{low / 100}, 2);
-    std::memcpy(p + 6, digit_pairs + 2 * std::size_t{low % 100}, 2);
+    const std::uint64_t chars = eight_digit_chars(v);
+    std::memcpy(p, &chars, sizeof chars);
+}
+
+// Writes v (below 10^n) as exactly n digits, n from 1 to 16, and returns
+// their end.  The digits go out as whole words, so up to 8 - n bytes past
+// the end may be written too: the caller has room for them and writes over
+// them or ignores them.
+inline char *write_exact_digits(char *p, std::uint64_t v, int n) {
+    constexpr std::uint64_t ten8 = 100000000u;
+    const int high = n > 8 ? n - 8 : n;  // the digits of the first word
+    const std::uint64_t first = n > 8 ? v / ten8 : v;
+    const std::uint64_t chars = eight_digit_chars(static_cast<std::uint32_t>(first)) >> (8 * (8 - high));
+    std::memcpy(p, &chars, sizeof chars);
+    if (n > 8) write_eight_digits(p + high, static_cast<std::uint32_t>(v % ten8));
+    return p + n;
 }
 
 // The decimal digits of n at the end of the digit_runs_length bytes at

@@ -478,6 +478,64 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 
 // A finite value from its 16 digits; `zero` when it is exactly zero.
 
+// A fixed form whose kept digits are all among the 16 (kept from 1 to 16)
+// and whose integer part and decimals take at most 16 digits each, the usual
+// case: its integer part and decimals as integers, rounded half away from
+// zero with one division, and the count of integer digits, 1 for a zero
+// integer part.  False when the form is not such a one.
+struct ShortFixed {
+    std::uint64_t integer, fraction;
+    int whole;
+};
+
+inline bool short_fixed(std::uint64_t units, long kept, long decimals, ShortFixed &f) {
+    if (kept < 1 || kept > kDigitCount || decimals > kDigitCount) return false;
+    std::uint64_t q = units;
+    if (kept < kDigitCount) {
+        const int dropped = static_cast<int>(kDigitCount - kept);
+        const PowerOfTenSplit split = split_at_power_of_ten(units, dropped);
+        q = split.quotient + (2 * split.remainder >= powers_of_ten[static_cast<std::size_t>(dropped)] ? 1 : 0);
+    }
+    f.integer = q;
+    f.fraction = 0;
+    if (decimals > 0) {
+        const PowerOfTenSplit split = split_at_power_of_ten(q, static_cast<int>(decimals));
+        f.integer = split.quotient;
+        f.fraction = split.remainder;
+    }
+    f.whole = static_cast<int>(decimal_length(f.integer));
+    return f.whole <= kDigitCount;  // a carry to 10^16 with no decimals has 17
+}
+
+// What write_short_fixed() may write past the text's end.
+constexpr std::size_t kSpill = 8;
+
+// The integer digits in groups of three, with commas between them.
+char *grouped_digits(char *p, std::uint64_t integer, int whole) {
+    int groups = (whole - 1) / 3;  // after the first
+    const PowerOfTenSplit top = split_at_power_of_ten(integer, 3 * groups);
+    p = write_exact_digits(p, top.quotient, whole - 3 * groups);
+    std::uint64_t rest = top.remainder;
+    while (groups-- > 0) {
+        *p++ = ',';
+        const PowerOfTenSplit next =
+            groups > 0 ? split_at_power_of_ten(rest, 3 * groups) : PowerOfTenSplit{rest, 0};
+        p = write_exact_digits(p, next.quotient, 3);
+        rest = next.remainder;
+    }
+    return p;
+}
+
+// Writes the short fixed form straight to p, each run of digits as whole
+// words (decimal_text.h), so nothing is put together first and copied; up
+// to kSpill bytes past the end are written too.  Returns the end.
+inline char *write_short_fixed(char *p, const ShortFixed &f, long decimals, bool point, bool grouped) {
+    p = grouped && f.whole > 3 ? grouped_digits(p, f.integer, f.whole) : write_exact_digits(p, f.integer, f.whole);
+    if (point) *p++ = '.';
+    if (decimals > 0) p = write_exact_digits(p, f.fraction, static_cast<int>(decimals));
+    return p;
+}
+
 // The fixed form from the digits as one integer, without a digit string:
 // the same body as put_fixed() after round_to(), for a nonzero value that
 // keeps at least one significant digit and whose body is short.  units
@@ -489,6 +547,10 @@ inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::u
                               long decimals, bool point) {
     const long kept = digits_point + decimals;
     if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
+    if (ShortFixed f{}; short_fixed(units, kept, decimals, f)) {
+        static_assert(2 * kDigitCount + 1 + kSpill <= kShortBody);
+        return static_cast<std::size_t>(write_short_fixed(text, f, decimals, point, false) - text);
+    }
     std::uint64_t q = units;
     long zeros = 0;  // the digits past the 16th, which print as 0
     if (kept < kDigitCount) {
@@ -797,6 +859,21 @@ void copy_short(char *to, const char *from, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
 }
 
+// format_fixed_units() without a byte written past the terminator, as
+// format() promises: the text is written aside, then copied.
+inline int fixed_units_text(char *buf, std::size_t cap, const SixteenUnits &u, int precision) {
+    char text[kShortBody + kSpill + 2];
+    const int n = format_fixed_units(text, sizeof text, u, precision, false);
+    if (n < 0 || static_cast<std::size_t>(n) >= cap) return -1;
+    const auto length = static_cast<std::size_t>(n);
+    if (length <= kShortBody)
+        copy_short(buf, text, length);
+    else
+        std::memcpy(buf, text, length);
+    buf[length] = '\0';
+    return n;
+}
+
 // The precision of a format that is one fixed conversion of a double and
 // nothing else, "%.<precision>f" with "l" or no size letter, or -1 for
 // every other format.
@@ -814,7 +891,7 @@ inline int lone_fixed_precision(const char *fmt) {
 // -1 when it does not apply.
 inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
     if (v == 0 || !is_finite(v)) return -1;
-    return format_fixed_units(buf, cap, sixteen_units(v), precision, false);
+    return fixed_units_text(buf, cap, sixteen_units(v), precision);
 }
 
 }  // namespace
@@ -903,7 +980,7 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
     // The common case of vpr and the engineering stage, straight into the
     // buffer: a fixed form without flags or width needs no field.
     if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0) {
-        const int n = format_fixed_units(buf, cap, {units, digits.point, digits.negative}, precision, false);
+        const int n = fixed_units_text(buf, cap, {units, digits.point, digits.negative}, precision);
         if (n >= 0) return n;
     }
     Sink out(buf, cap);
@@ -917,6 +994,17 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
 
 int format_fixed_units(char *buf, std::size_t cap, const SixteenUnits &u, int decimals, bool grouped) {
     if (u.units == 0 || decimals < 0) return -1;
+    if (ShortFixed f{}; short_fixed(u.units, u.point + decimals, decimals, f)) {
+        const int commas = grouped && f.whole > 3 ? (f.whole - 1) / 3 : 0;
+        const auto length = static_cast<std::size_t>((u.negative ? 1 : 0) + f.whole + commas +
+                                                     (decimals > 0 ? 1 + decimals : 0));
+        if (length + kSpill <= cap) {
+            char *p = buf;
+            if (u.negative) *p++ = '-';
+            *write_short_fixed(p, f, decimals, decimals > 0, grouped) = '\0';
+            return static_cast<int>(length);
+        }
+    }
     char text[kShortBody];
     const std::size_t body = fixed_body(text, u.point, u.units, decimals, decimals > 0);
     if (body == 0) return -1;

@@ -92,8 +92,10 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
 // `u` (from sixteen_units), with a comma between every group of three integer
 // digits when `grouped`: its length, or -1 when the value is zero or its text
 // is longer than the short forms this writes (decimals above 64, or a body
-// past 64 characters) or would not fit cap with its terminator.  Nothing is
-// written on -1.
+// past 64 characters) or would not fit cap with its terminator.  Unlike
+// format(), it may also write bytes of buf past the terminator, up to cap
+// (buf is the caller's scratch): its digits go out as whole words.  Nothing
+// is written on -1.
 int format_fixed_units(char *buf, std::size_t cap, const SixteenUnits &u, int decimals, bool grouped);
 
 }  // namespace con

@@ -1,5 +1,6 @@
 #include "valio/engineering.h"
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -86,7 +87,23 @@ Value classify(const void *value, std::int8_t code) {
 // that every mantissa stays what it has always been: the double nearest to
 // 10^k, except for k = 23 and k = 210, where that pow gives the next double
 // up.  A test holds the two equal for every k.
+// Up to 10^22 every power of ten is a double, and the quotient 1 / 10^k,
+// rounded once, is the double nearest 10^-k: the usual exponents need no
+// conversion.
+constexpr int exact_power_max = 22;
+constexpr std::array<double, 2 * exact_power_max + 1> near_powers = [] {
+    std::array<double, 2 * exact_power_max + 1> t{};
+    double p = 1;
+    for (int k = 0; k <= exact_power_max; ++k, p *= 10) {
+        t[static_cast<std::size_t>(exact_power_max + k)] = p;
+        t[static_cast<std::size_t>(exact_power_max - k)] = 1 / p;
+    }
+    return t;
+}();
+
 double power_of_ten(int k) {
+    if (k >= -exact_power_max && k <= exact_power_max)
+        return near_powers[static_cast<std::size_t>(k + exact_power_max)];
     const double nearest = con::nearest_double(1, k, false);
     if (k != 23 && k != 210) return nearest;
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);
@@ -171,17 +188,23 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     const double x = m;
     const con::SixteenUnits u = con::sixteen_units(x);
     const int n = prec_of_units(x, u, 'f', single);
-    // Room for any count's text, beyond the longest one that occurs.
-    char number[2 * number_text_max];
-    int length = con::format_fixed_units(number, sizeof number - 6, u, n, false);
-    if (length < 0) length = con::format_floating(number, sizeof number - 6, 'f', n, x, con::digits_of(u), u.units);
-    if (length < 0 || static_cast<std::size_t>(length) >= sizeof number - 6) length = 0;
-    auto end = static_cast<std::size_t>(length);
-    number[end++] = ' ';
-    number[end++] = 'E';
-    if (e < 0) number[end++] = '-';
-    end = static_cast<std::size_t>(
-        con::write_decimal(number + end, static_cast<std::uint64_t>(e < 0 ? -e : e)) - number);
+    // Room for any count's text, beyond the longest one that occurs, and for
+    // what the digit writers may store past their digits.  A text buffer with
+    // that room takes the number straight; a smaller one gets it cut.
+    constexpr std::size_t room = 2 * number_text_max + 8;
+    char number[room];
+    char *const out = text_cap >= room ? text : number;
+    int length = con::format_fixed_units(out, room - 8, u, n, false);
+    if (length < 0) length = con::format_floating(out, room - 8, 'f', n, x, con::digits_of(u), u.units);
+    if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
+    char *p = out + length;
+    *p++ = ' ';
+    *p++ = 'E';
+    if (e < 0) *p++ = '-';
+    const auto magnitude = static_cast<std::uint64_t>(e < 0 ? -e : e);
+    p = con::write_exact_digits(p, magnitude, static_cast<int>(con::decimal_length(magnitude)));
+    const auto end = static_cast<std::size_t>(p - out);
+    if (out == text) return end;
     const std::size_t kept = end < text_cap ? end : text_cap - 1;
     std::memcpy(text, number, kept);
     return kept;

@@ -218,19 +218,12 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
 
 namespace {
 
-// The trailing decimal zeros of r, below 10^8; 8 for 0.
+// The trailing decimal zeros of r, below 10^8; 8 for 0.  Every power of ten
+// that divides r adds one, without a branch to mispredict.
 int trailing_zeros8(std::uint32_t r) {
-    if (r == 0) return 8;
-    int n = 0;
-    if (r % 10000 == 0) {
-        r /= 10000;
-        n += 4;
-    }
-    if (r % 100 == 0) {
-        r /= 100;
-        n += 2;
-    }
-    return r % 10 == 0 ? n + 1 : n;
+    return (r % 10 == 0 ? 1 : 0) + (r % 100 == 0 ? 1 : 0) + (r % 1000 == 0 ? 1 : 0) +
+           (r % 10000 == 0 ? 1 : 0) + (r % 100000 == 0 ? 1 : 0) + (r % 1000000 == 0 ? 1 : 0) +
+           (r % 10000000 == 0 ? 1 : 0) + (r % 100000000 == 0 ? 1 : 0);
 }
 
 // prec's count of a double under "f" whose digits v place their point from
