@@ -12,9 +12,25 @@
 
 namespace con {
 
+// The rounding mode, as std::fegetround() gives it.  On x86 the C libraries
+// read it from the x87 control word (and set the SSE unit alike); reading
+// that word in place costs a fraction of the call, which every entry point
+// pays.
+inline int rounding_mode() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    static_assert(FE_TONEAREST == 0 && FE_DOWNWARD == 0x400 && FE_UPWARD == 0x800 && FE_TOWARDZERO == 0xc00,
+                  "the modes are the control word's rounding bits");
+    unsigned short control;
+    __asm__ volatile("fnstcw %0" : "=m"(control));
+    return control & 0xc00;
+#else
+    return std::fegetround();
+#endif
+}
+
 class NearestRounding {
 public:
-    NearestRounding() : callers_(std::fegetround()) {
+    NearestRounding() : callers_(rounding_mode()) {
         if (callers_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
     }
     ~NearestRounding() {

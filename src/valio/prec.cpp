@@ -244,17 +244,24 @@ int trailing_zeros8(std::uint32_t r) {
 // otherwise the count is 9.
 int fixed_count(double x, const con::SixteenUnits &u, const Bounds &bounds) {
     const int past_ninth = 7 - u.point;  // the digits of v after the ninth decimal
-    const std::uint64_t through_ninth = con::split_at_power_of_ten(u.units, past_ninth).quotient;
-    const auto decimals = static_cast<std::uint32_t>(through_ninth % 1000000000u);
+    const con::PowerOfTenSplit at_ninth = con::split_at_power_of_ten(u.units, past_ninth);
+    const auto decimals = static_cast<std::uint32_t>(at_ninth.quotient % 1000000000u);
     const std::uint32_t ninth = decimals % 10, first_eight = decimals / 10;
     if (ninth > 1 && ninth < 8) return max_count;
+    // The run's trial drops the ninth decimal and what follows it: rounding
+    // down it lies that far from v, rounding up 10 - ninth units of the
+    // ninth decimal less what follows.
+    const bool down = ninth <= 1;
+    const std::uint64_t ninth_unit = con::powers_of_ten[static_cast<std::size_t>(past_ninth)];
+    const std::uint64_t apart = down ? ninth * ninth_unit + at_ninth.remainder
+                                     : (10 - ninth) * ninth_unit - at_ninth.remainder;
     constexpr std::uint32_t ten8 = 100000000u;
-    const int run = ninth <= 1 ? trailing_zeros8(first_eight) : trailing_zeros8((first_eight + 1) % ten8);
-    const int count = 8 - run;
-    const auto [r, apart] = trial(u.units, u.point + count);
+    const int count = 8 - trailing_zeros8(down ? first_eight : (first_eight + 1) % ten8);
     if (apart < bounds.meet_below) return count;
-    if (apart < bounds.miss_from && meets_tolerance(x, read_back(r, u.point, u.negative), false))
-        return count;
+    if (apart < bounds.miss_from) {
+        const std::uint64_t r = trial(u.units, u.point + count).r;
+        if (meets_tolerance(x, read_back(r, u.point, u.negative), false)) return count;
+    }
     return max_count;
 }
 
