@@ -280,62 +280,87 @@ constexpr std::uint64_t kTen15 = 1000000000000000u;
 constexpr std::uint64_t kTen16 = 10 * kTen15;
 constexpr std::uint64_t kTen8 = 100000000u;
 
+// floor(log10(a)) for a = m x 2^(biased - 1075) in the exact range, without
+// a trial: a binade [2^L, 2^(L+1)) holds at most one power of ten, so the
+// exponent is floor(L log10(2)) or one more, one more exactly when m reaches
+// the significand of that power.  For each biased exponent the table holds
+// the first and that threshold (2^53, beyond every m, when the binade holds
+// no power of ten).
+constexpr int kMinBiased = 983;   // 2^-40, just below 1e-12
+constexpr int kMaxBiased = 1076;  // 2^53, just below 1e16
+
+struct Binade {
+    int exp10;            // floor(L log10(2))
+    std::uint64_t reach;  // the least m with m x 2^(biased - 1075) >= 10^(exp10 + 1)
+};
+
+constexpr Binade binade_of(int biased) {
+    const int log2 = biased - 1023;
+    const int exp10 = (log2 * 78913) >> 18;  // floor(log2 x log10(2)) over this range
+    const int shift = 1075 - biased;         // m >= 10^(exp10 + 1) x 2^shift
+    const int ten = exp10 + 1;
+    constexpr std::uint64_t never = std::uint64_t{1} << 53;
+    std::uint64_t rest = 0, reach = 0;
+    if (ten >= 0 && shift >= 0) {
+        const wide::U128 x = wide::shifted_left(wide::from64(powers_of_ten[static_cast<std::size_t>(ten)]), shift);
+        reach = wide::high64(x) != 0 ? never : wide::low64(x);
+    } else if (ten >= 0) {  // shift is -1 at the top of the range
+        const std::uint64_t p = powers_of_ten[static_cast<std::size_t>(ten)];
+        reach = p / 2 + p % 2;
+    } else {
+        const std::uint64_t d = powers_of_ten[static_cast<std::size_t>(-ten)];
+        const wide::U128 n = wide::power_of_two(shift);
+        if (wide::high64(n) >= d) return {exp10, never};
+        reach = wide::quotient(n, d, rest);
+        if (rest != 0) ++reach;
+    }
+    return {exp10, reach < never ? reach : never};
+}
+
+constexpr std::array<Binade, kMaxBiased - kMinBiased + 1> kBinades = [] {
+    std::array<Binade, kMaxBiased - kMinBiased + 1> t{};
+    for (int b = kMinBiased; b <= kMaxBiased; ++b) t[static_cast<std::size_t>(b - kMinBiased)] = binade_of(b);
+    return t;
+}();
+static_assert(kBinades[1023 - kMinBiased].exp10 == 0 && kBinades[1023 - kMinBiased].reach == std::uint64_t{1} << 53 &&
+                  kBinades[1026 - kMinBiased].exp10 == 0 && kBinades[1026 - kMinBiased].reach == std::uint64_t{5} << 50,
+              "[1, 2) holds no power of ten; [8, 16) reaches 10 at m = 10 x 2^49");
+
 // The 16 digits of a (positive, finite) when its decimal exponent is in
 // the exact range, and in units the same digits as one integer; false
 // otherwise.
 inline bool exact_units(double a, std::uint64_t &units, int &point) {
     std::uint64_t bits;
     std::memcpy(&bits, &a, sizeof bits);
-    int biased = static_cast<int>(bits >> 52);
-    if (biased == 0) return false;  // subnormal: far below the range
-    std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-    int e = biased - 1075;  // a = m x 2^e
-    int log2 = biased - 1023;
-    // floor(log2 x log10(2)); it may be one off, which the loop corrects.
-    int exp10 = (log2 * 78913) >> 18;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return false;
-        int n = kMaxExactExp - exp10;
-        const wide::U128 y = wide::product(m, kPow5[static_cast<std::size_t>(n)]);
-        int shift = e + n;
-        std::uint64_t q;
-        // The bits dropped, moved to the top: past one half when above
-        // 2^127, a tie when equal to it.
-        wide::U128 rest = wide::from64(0);
-        if (shift >= 0) {
-            q = wide::low64(wide::shifted_left(y, shift));
-        } else {
-            int drop = -shift;  // below 116: y >= 10^15 keeps some bits
-            q = wide::low64(wide::shifted_right(y, drop));
-            rest = wide::shifted_left(y, 128 - drop);
-        }
-        const wide::U128 half = wide::joined(std::uint64_t{1} << 63, 0);
-        bool up;
-        if (q >= kTen16 && q < 10 * kTen16 && exp10 < kMaxExactExp) {
-            // The estimate was one low: y / 10 holds the digits, and what it
-            // drops is the last digit of q and the bits below it.
-            const std::uint64_t last = q % 10;
-            q /= 10;
-            ++exp10;
-            up = last > 5 || (last == 5 && (!wide::equal(rest, wide::from64(0)) || (q & 1)));
-        } else if (q >= kTen16) {
-            ++exp10;
-            continue;
-        } else if (q < kTen15) {
-            --exp10;
-            continue;
-        } else {
-            up = wide::less(half, rest) || (wide::equal(rest, half) && (q & 1));
-        }
-        if (up && ++q == kTen16) {
-            q = kTen15;
-            ++exp10;
-        }
-        point = exp10 + 1;
-        units = q;
-        return true;
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased < kMinBiased || biased > kMaxBiased) return false;
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const Binade &binade = kBinades[static_cast<std::size_t>(biased - kMinBiased)];
+    int exp10 = binade.exp10 + (m >= binade.reach ? 1 : 0);
+    if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return false;
+    const int n = kMaxExactExp - exp10;
+    const wide::U128 y = wide::product(m, kPow5[static_cast<std::size_t>(n)]);
+    const int shift = biased - 1075 + n;  // y x 2^shift lies in [10^15, 10^16)
+    std::uint64_t q;
+    // The bits dropped, moved to the top: past one half when above 2^127, a
+    // tie when equal to it.
+    wide::U128 rest = wide::from64(0);
+    if (shift >= 0) {
+        q = wide::low64(wide::shifted_left(y, shift));
+    } else {
+        const int drop = -shift;  // below 116: y >= 10^15 keeps some bits
+        q = wide::low64(wide::shifted_right(y, drop));
+        rest = wide::shifted_left(y, 128 - drop);
     }
-    return false;
+    const wide::U128 half = wide::joined(std::uint64_t{1} << 63, 0);
+    const bool up = wide::less(half, rest) || (wide::equal(rest, half) && (q & 1));
+    if (up && ++q == kTen16) {
+        q = kTen15;
+        ++exp10;
+    }
+    point = exp10 + 1;
+    units = q;
+    return true;
 }
 
 void write_sixteen(char *d, std::uint64_t units) {
