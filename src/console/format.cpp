@@ -529,9 +529,26 @@ char *grouped_digits(char *p, std::uint64_t integer, int whole) {
 // Writes the short fixed form straight to p, each run of digits as whole
 // words (decimal_text.h), so nothing is put together first and copied; up
 // to kSpill bytes past the end are written too.  Returns the end.
+// Up to six integer digits, and the comma grouping gives them, as one word:
+// however many digits and commas there are, no branch decides it.
+inline char *integer_word(char *p, std::uint64_t integer, int whole, bool grouped) {
+    const std::uint64_t digits = eight_digit_chars(static_cast<std::uint32_t>(integer)) >> (8 * (8 - whole));
+    const int commas = grouped && whole > 3 ? 1 : 0;
+    const int first = whole - 3 * commas;
+    const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
+    const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
+    const std::uint64_t word = commas != 0 ? split : digits;
+    std::memcpy(p, &word, sizeof word);
+    return p + whole + commas;
+}
+
 inline char *write_short_fixed(char *p, const ShortFixed &f, long decimals, bool point, bool grouped) {
-    p = grouped && f.whole > 3 ? grouped_digits(p, f.integer, f.whole) : write_exact_digits(p, f.integer, f.whole);
-    if (point) *p++ = '.';
+    if (f.whole <= 6)
+        p = integer_word(p, f.integer, f.whole, grouped);
+    else
+        p = grouped ? grouped_digits(p, f.integer, f.whole) : write_exact_digits(p, f.integer, f.whole);
+    *p = '.';
+    p += point ? 1 : 0;
     if (decimals > 0) p = write_exact_digits(p, f.fraction, static_cast<int>(decimals));
     return p;
 }
