@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -46,6 +48,44 @@ TEST(DecimalText, SplitAtAPowerOfTenIsTheDivision) {
         }
         check(limit - 1);
         check(0);
+    }
+}
+
+// The word of eight digits splits its lanes without a carry between them:
+// every value whose lanes hold their largest or smallest digits, and a
+// stride through the rest.
+TEST(DecimalText, EightDigitsOfOneWord) {
+    const auto check = [](std::uint32_t v) {
+        char out[9];
+        con::write_eight_digits(out, v);
+        char want[16];
+        std::snprintf(want, sizeof want, "%08u", static_cast<unsigned>(v));
+        ASSERT_EQ(std::string(out, 8), std::string(want, 8)) << v;
+    };
+    for (std::uint32_t v = 0; v < 100000000u; v += 9973) check(v);
+    for (std::uint32_t high = 0; high < 10000; high += 1111)
+        for (std::uint32_t low : {0u, 1u, 9u, 99u, 999u, 9999u, 5000u, 1234u})
+            check(high * 10000 + low);
+    check(99999999u);
+}
+
+// Exactly n digits with their leading zeros, and nothing written past the
+// eighth byte or past n digits, whichever ends later.
+TEST(DecimalText, ExactDigitsWriteOnlyTheirWords) {
+    std::mt19937_64 rng(1505);
+    for (int n = 1; n <= 16; ++n) {
+        const std::uint64_t limit = con::powers_of_ten[n];
+        for (std::uint64_t v : {std::uint64_t{0}, std::uint64_t{1}, limit - 1, limit / 10, rng() % limit, rng() % limit}) {
+            char out[32];
+            std::memset(out, '#', sizeof out);
+            const char *end = con::write_exact_digits(out, v, n);
+            ASSERT_EQ(end, out + n);
+            char want[32];
+            std::snprintf(want, sizeof want, "%0*llu", n, static_cast<unsigned long long>(v));
+            ASSERT_EQ(std::string(out, static_cast<std::size_t>(n)), want) << v << " in " << n;
+            const std::size_t written = n > 8 ? static_cast<std::size_t>(n) : 8;
+            ASSERT_EQ(std::string(out + written, sizeof out - written), std::string(sizeof out - written, '#'));
+        }
     }
 }
 

@@ -102,6 +102,25 @@ TEST(SixteenDigits, MatchesExactReferenceAroundPowersOfTen) {
     }
 }
 
+// The first and last significands of every binade of the common magnitudes
+// and just past them, where the decimal exponent is read from a table; the
+// digits as one integer (sixteen_units) agree with the digit text.
+TEST(SixteenDigits, MatchesExactReferenceAtBinadeEdges) {
+    for (std::uint64_t biased = 975; biased <= 1085; ++biased)
+        for (std::uint64_t fraction : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2},
+                                       (std::uint64_t{1} << 52) - 2, (std::uint64_t{1} << 52) - 1}) {
+            const double v = std::bit_cast<double>(biased << 52 | fraction);
+            auto [digits, point] = reference(v);
+            const con::Digits d = con::sixteen_digits(v);
+            ASSERT_EQ(digits_of(d), digits) << v;
+            ASSERT_EQ(d.point, point) << v;
+            const con::SixteenUnits u = con::sixteen_units(-v);
+            ASSERT_EQ(u.units, std::stoull(digits)) << v;
+            ASSERT_EQ(u.point, point) << v;
+            ASSERT_TRUE(u.negative) << v;
+        }
+}
+
 // Exact ties of the first rounding are common among dyadic values with 17
 // significant digits; both neighbours of each must go to the even one.
 TEST(SixteenDigits, MatchesExactReferenceOnDyadicTies) {

@@ -174,6 +174,28 @@ TEST(Prec, AgreesWithTheDefinitionOnRandomDoubles) {
     EXPECT_EQ(mismatches, 0) << "of " << random_values;
 }
 
+// Under "lf" a double of magnitude 1e-10 to 1e7 is settled from its ninth
+// decimal and the run of zeros or nines before it: values whose decimals end
+// or turn to nines there, a unit of the ninth decimal either way, and a few
+// units in the last place beside them.
+TEST(Prec, AgreesWithTheDefinitionAtTheNinthDecimal) {
+    std::mt19937_64 rng(20261223);
+    int mismatches = 0, checked = 0;
+    for (int i = 0; i < random_values / 10; ++i) {
+        const auto whole = static_cast<double>(rng() % 100000000u);
+        double x = whole / std::pow(10.0, static_cast<double>(rng() % 17));
+        x += static_cast<double>(static_cast<int>(rng() % 5) - 2) * (rng() % 2 ? 1e-9 : 1e-10);
+        for (int k = static_cast<int>(rng() % 3); k > 0; --k) x = std::nextafter(x, rng() % 2 ? 0.0 : 1e300);
+        if (rng() % 2) x = -x;
+        ++checked;
+        const int expected = naive_prec(x, false, 'f');
+        const int got = prec(&x, "lf");
+        if (got != expected && ++mismatches <= 10)
+            ADD_FAILURE() << std::hexfloat << x << ": " << got << ", the definition gives " << expected;
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << checked;
+}
+
 TEST(Prec, AgreesWithTheDefinitionOnRandomFloats) {
     Values values(19700101);
     int mismatches = 0;
