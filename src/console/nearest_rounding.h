@@ -10,15 +10,17 @@
 
 #include <cfenv>
 
+#include "console/fp_environment.h"
+
 namespace con {
 
 class NearestRounding {
 public:
-    NearestRounding() : callers_(std::fegetround()) {
-        if (callers_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+    NearestRounding() : callers_(fp_rounding()) {
+        if (callers_ != FE_TONEAREST) fp_set_rounding(FE_TONEAREST);
     }
     ~NearestRounding() {
-        if (callers_ != FE_TONEAREST) std::fesetround(callers_);
+        if (callers_ != FE_TONEAREST) fp_set_rounding(callers_);
     }
     NearestRounding(const NearestRounding &) = delete;
     NearestRounding &operator=(const NearestRounding &) = delete;
