@@ -6,6 +6,7 @@
 #include "console/format.h"
 #include "console/fpstop.h"
 #include "console/output.h"
+#include "console/stream_buffers.h"
 #include "console/terminal.h"
 #include "valio/valio.h"
 
@@ -39,6 +40,7 @@ int main() {
     // Nothing redirects the standard streams during a run: each is asked
     // once whether it is a terminal.
     con::keep_terminal_answers();
+    con::use_own_stream_buffers();
     con::fpstop_init();
     scrinit();
     con::put_line("VANTREL MANEUVER\n");

@@ -14,9 +14,10 @@ namespace con {
 namespace {
 
 // The flags sit in bits 0 to 5 of the x87 status word and of MXCSR alike,
-// in <cfenv>'s order (bit 1, a denormal operand, is none of them); the rounding field is bits 10 and 11 of the x87
+// in <cfenv>'s order (bit 1, a denormal operand, is in FE_ALL_EXCEPT on
+// Windows only); the rounding field is bits 10 and 11 of the x87
 // control word and bits 13 and 14 of MXCSR.
-static_assert(FE_ALL_EXCEPT == 0x3d && FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 &&
+static_assert((FE_ALL_EXCEPT & ~0x3f) == 0 && FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 &&
               FE_OVERFLOW == 0x08 && FE_UNDERFLOW == 0x10 && FE_INEXACT == 0x20);
 static_assert(FE_TONEAREST == 0 && FE_DOWNWARD == 0x400 && FE_UPWARD == 0x800 &&
               FE_TOWARDZERO == 0xc00);
