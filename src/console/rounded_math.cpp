@@ -121,8 +121,10 @@ DD cosine(DD r) {
 }
 
 // Terms of the arcsine's series kept at most: for s <= 0.5 the first left
-// out is below 2^-56 of the sum.
+// out is below negligible_estimate_term, which is 2^-56 of the sum (at
+// least 1) and so below the estimate's own rounding errors.
 constexpr int estimate_terms = 30;
+constexpr double negligible_estimate_term = 0x1p-56;
 
 // The ratio of the k-th to the (k-1)-th coefficient of the arcsine's series.
 double arcsine_ratio(int k) {
@@ -132,7 +134,7 @@ double arcsine_ratio(int k) {
 
 // asin s for 0 <= s <= 0.5 to a few units in the last place, from its Taylor
 // series s (1 + z/6 (1 + 9z/20 (1 + ...))) in plain doubles, z = s^2, with
-// the terms down to 2^-56 of the sum.  (The C library's arcsine would do as
+// the terms the argument needs.  (The C library's arcsine would do as
 // well, but its first call costs a program as short as ours more than all
 // of this.)
 double arcsine_estimate(double s) {
@@ -140,7 +142,7 @@ double arcsine_estimate(double s) {
     int n = 0;
     for (double term = 1; n < estimate_terms; ++n) {
         term *= z * arcsine_ratio(n + 1);
-        if (term < 0x1p-56) break;
+        if (term < negligible_estimate_term) break;
     }
     double p = 1;
     for (int k = n; k >= 1; --k) p = 1 + z * arcsine_ratio(k) * p;
@@ -155,8 +157,9 @@ DD arcsine(DD s) {
     DD sin_y = sine({y, 0});
     // s and sin y agree to about 50 bits, so their difference is exact.
     double residual = ((s.hi - sin_y.hi) - sin_y.lo) + s.lo;
-    // The correction is a few units of y at most: cos y = sqrt(1 - s^2) to
-    // those 50 bits, in doubles, keeps its error below 2^-100 of y.
+    // The correction is a few units of y, so cos y is needed to about 50
+    // bits only, for an error below 2^-100 of y: sqrt(1 - s^2) in doubles
+    // gives them, as sin y and s agree that far.
     double cos_y = std::sqrt((1 - s.hi) * (1 + s.hi));
     return fast_two_sum(y, residual / cos_y);
 }
