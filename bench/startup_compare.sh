@@ -4,8 +4,19 @@
 # measured side by side in one run.  Prints both times and their ratio; the
 # goal is a ratio of at most 1.05.
 # Usage: bench/startup_compare.sh BUILD_DIR   (built with VANTREL_BENCH=ON)
+#
+# A run takes well under a millisecond, so a few per cent are a few
+# microseconds: both programs run on one processor (the last this script may
+# use, unless it was given one already), and in alternating rounds, so that a
+# change of the machine's speed or load during the measurement falls on both.
 set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR}
+if command -v taskset >/dev/null; then
+  allowed=$(taskset -pc $$ | sed 's/.*: *//')
+  case $allowed in
+    *[,-]*) exec taskset -c "${allowed##*[,-]}" "$0" "$@" ;;
+  esac
+fi
 program=$build/vantrel
 baseline=$build/bench/stdio_baseline
 for exe in "$program" "$baseline"; do
@@ -29,17 +40,35 @@ fi
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
 if command -v hyperfine >/dev/null; then
-  csv=$(mktemp)
-  trap 'rm -f "$csv"' EXIT
+  csv=$(mktemp) log=$(mktemp)
+  trap 'rm -f "$csv" "$log"' EXIT
   # No shell between hyperfine and the programs; standard input is empty, so
-  # both prompts take their defaults.
-  hyperfine -N --style basic --warmup 50 --runs 2000 --export-csv "$csv" \
-    "$baseline" "$program"
-  # Columns: command,mean,stddev,median,user,system,min,max (seconds).
-  base_mean=$(awk -F, 'NR == 2 { print $2 }' "$csv")
-  base_median=$(awk -F, 'NR == 2 { print $4 }' "$csv")
-  prog_mean=$(awk -F, 'NR == 3 { print $2 }' "$csv")
-  prog_median=$(awk -F, 'NR == 3 { print $4 }' "$csv")
+  # both prompts take their defaults.  Ten rounds of 300 runs each, the
+  # order of the two swapped every round; the ratios are of the sums of the
+  # rounds' means and medians.
+  rounds=10 base_mean=0 base_median=0 prog_mean=0 prog_median=0
+  add() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.9f", a + b }'; }
+  us() { awk -v t="$1" -v n="${2:-1}" 'BEGIN { printf "%.1f us", t / n * 1e6 }'; }
+  for ((round = 1; round <= rounds; round++)); do
+    if ((round % 2 == 1)); then order=("$baseline" "$program"); else order=("$program" "$baseline"); fi
+    if ! hyperfine -N --style basic --warmup 30 --runs 300 --export-csv "$csv" "${order[@]}" >"$log" 2>&1; then
+      cat "$log" >&2
+      exit 2
+    fi
+    # Columns: command,mean,stddev,median,user,system,min,max (seconds).
+    while IFS=, read -r command mean _ median _; do
+      if [ "$command" = "$baseline" ]; then
+        base_mean=$(add "$base_mean" "$mean") base_median=$(add "$base_median" "$median")
+        base_round=$median
+      else
+        prog_mean=$(add "$prog_mean" "$mean") prog_median=$(add "$prog_median" "$median")
+        prog_round=$median
+      fi
+    done < <(tail -n +2 "$csv")
+    echo "round $round, medians: stdio baseline $(us "$base_round"), vantrel $(us "$prog_round")"
+  done
+  echo "means: stdio baseline $(us "$base_mean" "$rounds"), vantrel $(us "$prog_mean" "$rounds");" \
+    "on processor $(taskset -pc $$ 2>/dev/null | sed 's/.*: *//')"
   echo "vantrel / stdio baseline: mean $(ratio "$prog_mean" "$base_mean"), median $(ratio "$prog_median" "$base_median")"
 else
   # Alternating blocks of runs, so that a change of machine load hits both.

@@ -270,6 +270,10 @@ public:
     Pty &operator=(const Pty &) = delete;
 
     int slave() const { return slave_; }
+    // Bytes the slave side reads as typed input.
+    bool type(const std::string &text) const {
+        return write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    }
     // Everything written to the slave side so far.
     std::string drain() {
         std::string text;

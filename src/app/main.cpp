@@ -1,5 +1,4 @@
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 
 #include "app/centring.h"
@@ -7,6 +6,8 @@
 #include "console/format.h"
 #include "console/fpstop.h"
 #include "console/output.h"
+#include "console/stream_buffers.h"
+#include "console/terminal.h"
 #include "valio/valio.h"
 
 namespace {
@@ -16,15 +17,15 @@ namespace {
 constexpr int lost_output_status = 1;
 constexpr std::size_t message_capacity = 128;  // the prefix and any strerror text
 
-[[noreturn]] void exit_after_output() {
+int status_after_output() {
     con::flush_output();
-    if (!con::output_failed()) std::exit(0);
+    if (!con::output_failed()) return 0;
     char message[message_capacity];
     int error = con::output_error();
     int n = error ? con::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error))
                   : con::format(message, sizeof message, "vantrel: write error\n");
     if (n > 0) con::write_err(message, std::strlen(message));
-    std::exit(lost_output_status);
+    return lost_output_status;
 }
 
 }  // namespace
@@ -36,6 +37,10 @@ int main() {
 #ifdef SIGPIPE
     std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // Nothing redirects the standard streams during a run: each is asked
+    // once whether it is a terminal.
+    con::keep_terminal_answers();
+    con::use_own_stream_buffers();
     con::fpstop_init();
     scrinit();
     con::put_line("VANTREL MANEUVER\n");
@@ -49,5 +54,5 @@ int main() {
     con::print("\n");
     run_centring(del1, radius);
 
-    exit_after_output();
+    return status_after_output();
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "console/fp_environment.h"
 #include "console/output.h"
 
 namespace con {
@@ -38,34 +39,14 @@ constexpr int stop_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     std::exit(s.status);
 }
 
-#if defined(__x86_64__) || defined(__i386__)
-// Precision control of the x87 control word: 0b11 selects the 64-bit
-// significand.  Linux starts processes that way, other systems need not.
-void use_extended_x87_precision() {
-    unsigned short control = 0;
-    __asm__ __volatile__("fnstcw %0" : "=m"(control));
-    control = static_cast<unsigned short>(control | 0x0300u);
-    __asm__ __volatile__("fldcw %0" : : "m"(control));
-}
-#else
-void use_extended_x87_precision() {}
-#endif
-
 }  // namespace
 
-void fpstop_init() {
-    // The default environment masks every exception, clears every flag and
-    // rounds to nearest; it also leaves denormals alone (no flush to zero).
-    std::fesetenv(FE_DFL_ENV);
-    std::feclearexcept(FE_ALL_EXCEPT);  // Windows' FE_DFL_ENV leaves the SSE flags set
-    std::fesetround(FE_TONEAREST);
-    use_extended_x87_precision();
-}
+void fpstop_init() { fp_set_default(); }
 
-void fpstop_clear() { std::feclearexcept(stop_flags); }
+void fpstop_clear() { fp_clear(stop_flags); }
 
 void fpstop_check() {
-    int raised = std::fetestexcept(stop_flags);
+    int raised = fp_raised(stop_flags);
     if (raised == 0) return;
     for (const Stop &s : stops)
         if (raised & s.flag) stop_program(s);

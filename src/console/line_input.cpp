@@ -6,6 +6,7 @@
 
 #include "console/binary_streams.h"
 #include "console/output.h"
+#include "console/terminal.h"
 
 namespace con {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 // printed next would follow on it.  The newline the terminal did not echo is
 // written in its place; a pipe or a file passes exactly the bytes it was given.
 void end_unechoed_line() {
-    if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) write_out("\n", 1);
+    if (is_terminal(STDOUT_FILENO) && is_terminal(STDIN_FILENO)) write_out("\n", 1);
 }
 
 }  // namespace

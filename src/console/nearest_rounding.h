@@ -10,31 +10,17 @@
 
 #include <cfenv>
 
-namespace con {
+#include "console/fp_environment.h"
 
-// The rounding mode, as std::fegetround() gives it.  On x86 the C libraries
-// read it from the x87 control word (and set the SSE unit alike); reading
-// that word in place costs a fraction of the call, which every entry point
-// pays.
-inline int rounding_mode() {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-    static_assert(FE_TONEAREST == 0 && FE_DOWNWARD == 0x400 && FE_UPWARD == 0x800 && FE_TOWARDZERO == 0xc00,
-                  "the modes are the control word's rounding bits");
-    unsigned short control;
-    __asm__ volatile("fnstcw %0" : "=m"(control));
-    return control & 0xc00;
-#else
-    return std::fegetround();
-#endif
-}
+namespace con {
 
 class NearestRounding {
 public:
-    NearestRounding() : callers_(rounding_mode()) {
-        if (callers_ != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+    NearestRounding() : callers_(fp_rounding()) {
+        if (callers_ != FE_TONEAREST) fp_set_rounding(FE_TONEAREST);
     }
     ~NearestRounding() {
-        if (callers_ != FE_TONEAREST) std::fesetround(callers_);
+        if (callers_ != FE_TONEAREST) fp_set_rounding(callers_);
     }
     NearestRounding(const NearestRounding &) = delete;
     NearestRounding &operator=(const NearestRounding &) = delete;

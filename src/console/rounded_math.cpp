@@ -79,9 +79,27 @@ constexpr double pio2_hi = 0x1.921fb54442d18p+0;
 constexpr double pio2_mid = 0x1.1a62633145c07p-54;
 constexpr double pio2_lo = -0x1.f1976b7ed8fbcp-110;
 
-// Terms of the Taylor series kept: for |r| <= 0.8 the first left out is
-// below 2^-106 of the sum.
+// Terms of the Taylor series kept at most: for |r| <= 0.8 the first left out
+// is below 2^-106 of the sum.
 constexpr int series_terms = 15;
+
+// A term below this changes neither series' double-double sum by 2^-106 of
+// itself: the cosine's sum is at least cos 0.8 = 0.69, the sine's over r at
+// least sin 0.8 / 0.8 = 0.89.
+constexpr double negligible_term = 0x1p-107;
+
+// How many terms of the series of sin r (offset 1) or cos r (offset 0) the
+// sum needs for z = r^2: the fewest whose first left out,
+// z^(n+1) / (2n + 2 + offset)!, is negligible.  Small arguments, as the
+// later iterations bring, need only a few of the 15.
+int terms_kept(double z, int offset) {
+    double term = 1;
+    for (int n = 0; n < series_terms; ++n) {
+        term *= z / ((2.0 * n + 1 + offset) * (2.0 * n + 2 + offset));
+        if (term < negligible_term) return n;
+    }
+    return series_terms;
+}
 
 // sin r and cos r for |r| <= 0.8, from their Taylor series in nested form:
 // sin r = r (1 - r^2/(2 3) (1 - r^2/(4 5) (1 - ...))), and cos r alike
@@ -89,7 +107,7 @@ constexpr int series_terms = 15;
 DD sine(DD r) {
     DD z = multiply(r, r);
     DD p{1, 0};
-    for (int k = series_terms; k >= 1; --k)
+    for (int k = terms_kept(z.hi, 1); k >= 1; --k)
         p = add({1, 0}, negated(divide(multiply(z, p), (2.0 * k) * (2.0 * k + 1))));
     return multiply(r, p);
 }
@@ -97,21 +115,53 @@ DD sine(DD r) {
 DD cosine(DD r) {
     DD z = multiply(r, r);
     DD p{1, 0};
-    for (int k = series_terms; k >= 1; --k)
+    for (int k = terms_kept(z.hi, 0); k >= 1; --k)
         p = add({1, 0}, negated(divide(multiply(z, p), (2.0 * k - 1) * (2.0 * k))));
     return p;
 }
 
-// asin s for 0 <= s <= 0.5, as a double-double: one
-// Newton step on sin y = s from the C library's arcsine, whose error of a few
-// units it squares away (the step's own error is below 2^-100 of y).
+// Terms of the arcsine's series kept at most: for s <= 0.5 the first left
+// out is below negligible_estimate_term, which is 2^-56 of the sum (at
+// least 1) and so below the estimate's own rounding errors.
+constexpr int estimate_terms = 30;
+constexpr double negligible_estimate_term = 0x1p-56;
+
+// The ratio of the k-th to the (k-1)-th coefficient of the arcsine's series.
+double arcsine_ratio(int k) {
+    double odd = 2.0 * k - 1;
+    return odd * odd / ((2.0 * k) * (2.0 * k + 1));
+}
+
+// asin s for 0 <= s <= 0.5 to a few units in the last place, from its Taylor
+// series s (1 + z/6 (1 + 9z/20 (1 + ...))) in plain doubles, z = s^2, with
+// the terms the argument needs.  (The C library's arcsine would do as
+// well, but its first call costs a program as short as ours more than all
+// of this.)
+double arcsine_estimate(double s) {
+    double z = s * s;
+    int n = 0;
+    for (double term = 1; n < estimate_terms; ++n) {
+        term *= z * arcsine_ratio(n + 1);
+        if (term < negligible_estimate_term) break;
+    }
+    double p = 1;
+    for (int k = n; k >= 1; --k) p = 1 + z * arcsine_ratio(k) * p;
+    return s * p;
+}
+
+// asin s for 0 <= s <= 0.5, as a double-double: one Newton step on
+// sin y = s from an estimate y, whose error of a few units it squares away
+// (the step's own error is below 2^-100 of y).
 DD arcsine(DD s) {
-    double y = std::asin(s.hi);
+    double y = arcsine_estimate(s.hi);
     DD sin_y = sine({y, 0});
-    DD cos_y = cosine({y, 0});
     // s and sin y agree to about 50 bits, so their difference is exact.
     double residual = ((s.hi - sin_y.hi) - sin_y.lo) + s.lo;
-    return fast_two_sum(y, residual / cos_y.hi);
+    // The correction is a few units of y, so cos y is needed to about 50
+    // bits only, for an error below 2^-100 of y: sqrt(1 - s^2) in doubles
+    // gives them, as sin y and s agree that far.
+    double cos_y = std::sqrt((1 - s.hi) * (1 + s.hi));
+    return fast_two_sum(y, residual / cos_y);
 }
 
 // sqrt z for z > 0: the correctly rounded root and its correction from the

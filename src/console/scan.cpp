@@ -1,6 +1,7 @@
 #include "console/scan.h"
 
 #include "console/decimal_text.h"
+#include "console/fp_environment.h"
 #include "console/nearest_binary.h"
 #include "console/nearest_rounding.h"
 
@@ -197,13 +198,13 @@ Float rounded_whole(const DecimalText &t) {
     // Only the flags strtod raised are cleared: fesetexceptflag() would do,
     // but Windows' (mingw-w64) writes 0 over the SSE control register, which
     // unmasks every floating-point exception.
-    const int raised_before = std::fetestexcept(FE_ALL_EXCEPT);
+    const int raised_before = fp_raised(FE_ALL_EXCEPT);
     Float v;
     {
         const NearestRounding nearest;  // strtod rounds in the current mode
         v = nearest_value<Float>(plain.text);
     }
-    std::feclearexcept(FE_ALL_EXCEPT & ~raised_before);
+    fp_clear(FE_ALL_EXCEPT & ~raised_before);
     errno = saved_errno;
     return t.negative ? -v : v;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "console/output.h"
+#include "console/terminal.h"
 
 namespace con {
 namespace {
@@ -74,7 +75,7 @@ bool output_is_terminal() {
 }
 constexpr bool term_required = false;
 #else
-bool output_is_terminal() { return isatty(STDOUT_FILENO) != 0; }
+bool output_is_terminal() { return is_terminal(STDOUT_FILENO); }
 constexpr bool term_required = true;
 #endif
 
