@@ -490,20 +490,31 @@ struct ShortFixed {
 
 inline bool short_fixed(std::uint64_t units, long kept, long decimals, ShortFixed &f) {
     if (kept < 1 || kept > kDigitCount || decimals > kDigitCount) return false;
+    // The rounded digits q and the integer part of the unrounded ones are
+    // two divisions of the same integer, worked out side by side; q then
+    // differs from the integer part's digits only in its decimals, or by a
+    // carry that makes them 10^decimals.
     std::uint64_t q = units;
     if (kept < kDigitCount) {
         const int dropped = static_cast<int>(kDigitCount - kept);
         const PowerOfTenSplit split = split_at_power_of_ten(units, dropped);
         q = split.quotient + (2 * split.remainder >= powers_of_ten[static_cast<std::size_t>(dropped)] ? 1 : 0);
     }
-    f.integer = q;
-    f.fraction = 0;
-    if (decimals > 0) {
-        const PowerOfTenSplit split = split_at_power_of_ten(q, static_cast<int>(decimals));
-        f.integer = split.quotient;
-        f.fraction = split.remainder;
+    const long point = kept - decimals;  // integer digits among the 16
+    std::uint64_t integer = 0;
+    if (point >= kDigitCount)
+        integer = units;
+    else if (point > 0)
+        integer = split_at_power_of_ten(units, static_cast<int>(kDigitCount - point)).quotient;
+    const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals)];
+    std::uint64_t fraction = q - integer * unit;
+    if (fraction == unit) {
+        ++integer;
+        fraction = 0;
     }
-    f.whole = static_cast<int>(decimal_length(f.integer));
+    f.integer = integer;
+    f.fraction = fraction;
+    f.whole = static_cast<int>(decimal_length(integer));
     return f.whole <= kDigitCount;  // a carry to 10^16 with no decimals has 17
 }
 
