@@ -1024,8 +1024,8 @@ int format_fixed_units(char *buf, std::size_t cap, const SixteenUnits &u, int de
     if (u.units == 0 || decimals < 0) return -1;
     if (ShortFixed f{}; short_fixed(u.units, u.point + decimals, decimals, f)) {
         const int commas = grouped && f.whole > 3 ? (f.whole - 1) / 3 : 0;
-        const auto length = static_cast<std::size_t>((u.negative ? 1 : 0) + f.whole + commas +
-                                                     (decimals > 0 ? 1 + decimals : 0));
+        const int characters = (u.negative ? 1 : 0) + f.whole + commas + (decimals > 0 ? 1 + decimals : 0);
+        const auto length = static_cast<std::size_t>(characters);
         if (length + kSpill <= cap) {
             char *p = buf;
             if (u.negative) *p++ = '-';

@@ -95,15 +95,16 @@ constexpr std::array<double, 2 * exact_power_max + 1> near_powers = [] {
     std::array<double, 2 * exact_power_max + 1> t{};
     double p = 1;
     for (int k = 0; k <= exact_power_max; ++k, p *= 10) {
-        t[static_cast<std::size_t>(exact_power_max + k)] = p;
-        t[static_cast<std::size_t>(exact_power_max - k)] = 1 / p;
+        const int up = exact_power_max + k, down = exact_power_max - k;
+        t[static_cast<std::size_t>(up)] = p;
+        t[static_cast<std::size_t>(down)] = 1 / p;
     }
     return t;
 }();
 
 double power_of_ten(int k) {
-    if (k >= -exact_power_max && k <= exact_power_max)
-        return near_powers[static_cast<std::size_t>(k + exact_power_max)];
+    if (const int at = k + exact_power_max; at >= 0 && at <= 2 * exact_power_max)
+        return near_powers[static_cast<std::size_t>(at)];
     const double nearest = con::nearest_double(1, k, false);
     if (k != 23 && k != 210) return nearest;
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);

@@ -9,6 +9,7 @@
 // count and the text, and the suffix, which holds no "%", is its literal
 // text.  Every other spec is a format (a bare one lacking only its opening
 // "%") that the formatter reads once.
+#include <algorithm>
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
@@ -226,7 +227,7 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     print_label(name);
     const std::size_t total = rewritten ? std::strlen(text) : static_cast<std::size_t>(length);
     con::write_out(text, total);
-    if (spec.line_feed && std::memchr(text, '\n', total) == nullptr) print_text("\n");
+    if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text("\n");
 }
 
 void vpr(const char *name, const void *value, const char *spec) {
