@@ -67,8 +67,9 @@ if command -v hyperfine >/dev/null; then
     done < <(tail -n +2 "$csv")
     echo "round $round, medians: stdio baseline $(us "$base_round"), vantrel $(us "$prog_round")"
   done
-  echo "means: stdio baseline $(us "$base_mean" "$rounds"), vantrel $(us "$prog_mean" "$rounds");" \
-    "on processor $(taskset -pc $$ 2>/dev/null | sed 's/.*: *//')"
+  where=
+  command -v taskset >/dev/null && where="; on processor $(taskset -pc $$ | sed 's/.*: *//')"
+  echo "means: stdio baseline $(us "$base_mean" "$rounds"), vantrel $(us "$prog_mean" "$rounds")$where"
   echo "vantrel / stdio baseline: mean $(ratio "$prog_mean" "$base_mean"), median $(ratio "$prog_median" "$base_median")"
 else
   # Alternating blocks of runs, so that a change of machine load hits both.
