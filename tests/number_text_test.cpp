@@ -121,6 +121,42 @@ TEST(SixteenDigits, MatchesExactReferenceAtBinadeEdges) {
         }
 }
 
+// The decimal exponent read from the binade is floor(log10) of the exact
+// value wherever it answers, and it declines near every power of ten: at each
+// power and a few units in the last place either way, and at random values.
+TEST(PlainDecimalExponent, IsTheExactExponentAwayFromPowersOfTen) {
+    const auto exact_exponent = [](double v) {
+        int e2 = 0;
+        const double fraction = std::frexp(v, &e2);
+        int point = 0;
+        ref::exact_digits(static_cast<std::uint64_t>(std::ldexp(fraction, 53)), e2 - 53, point);
+        return point - 1;
+    };
+    std::vector<double> values;
+    for (int k = -12; k <= 16; ++k) {
+        double p = std::pow(10.0, k), below = p, above = p;
+        values.push_back(p);
+        for (int i = 0; i < 3; ++i) values.push_back(below = std::nextafter(below, 0.0));
+        for (int i = 0; i < 3; ++i) values.push_back(above = std::nextafter(above, HUGE_VAL));
+        ASSERT_FALSE(con::plain_decimal_exponent(p, k)) << "10^" << k << " is a power of ten";
+    }
+    std::mt19937_64 rng(1506);
+    std::uniform_real_distribution<double> exponent(-13, 17);
+    for (int i = 0; i < 200000 / kScale; ++i) values.push_back(std::pow(10.0, exponent(rng)));
+    int answered = 0;
+    for (double v : values) {
+        int e = 12345;
+        if (!con::plain_decimal_exponent(v, e)) {
+            ASSERT_EQ(e, 12345);
+            continue;
+        }
+        ++answered;
+        ASSERT_EQ(e, exact_exponent(v)) << std::hexfloat << v;
+        ASSERT_GT(std::fabs(std::log10(v) - std::round(std::log10(v))), 1e-13) << std::hexfloat << v;
+    }
+    EXPECT_GT(answered, 180000 / kScale);  // all but the ends of the range and a hair around each power
+}
+
 // Exact ties of the first rounding are common among dyadic values with 17
 // significant digits; both neighbours of each must go to the even one.
 TEST(SixteenDigits, MatchesExactReferenceOnDyadicTies) {

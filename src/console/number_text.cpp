@@ -326,6 +326,26 @@ static_assert(kBinades[1023 - kMinBiased].exp10 == 0 && kBinades[1023 - kMinBias
                   kBinades[1026 - kMinBiased].exp10 == 0 && kBinades[1026 - kMinBiased].reach == std::uint64_t{5} << 50,
               "[1, 2) holds no power of ten; [8, 16) reaches 10 at m = 10 x 2^49");
 
+}  // namespace
+
+bool plain_decimal_exponent(double a, int &exp10) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased < kMinBiased || biased > kMaxBiased) return false;
+    constexpr std::uint64_t hidden = std::uint64_t{1} << 52, near = std::uint64_t{1} << 12;
+    const std::uint64_t m = (bits & (hidden - 1)) | hidden;
+    const Binade &binade = kBinades[static_cast<std::size_t>(biased - kMinBiased)];
+    // Near the power this binade holds, or near its ends, beyond which the
+    // neighbours may hold one.
+    const std::uint64_t apart = m > binade.reach ? m - binade.reach : binade.reach - m;
+    if (apart < near || m - hidden < near || 2 * hidden - m <= near) return false;
+    exp10 = binade.exp10 + (m >= binade.reach ? 1 : 0);
+    return true;
+}
+
+namespace {
+
 // The 16 digits of a (positive, finite) when its decimal exponent is in
 // the exact range, and in units the same digits as one integer; false
 // otherwise.

@@ -40,6 +40,12 @@ struct SixteenUnits {
 };
 SixteenUnits sixteen_units(double value);
 
+// floor(log10(a)) for a positive finite double a from 2^-40 to below 2^54,
+// read from its binade without generating digits; false, leaving exp10 as it
+// was, outside that range or within about 2^-40 of its size of a power of
+// ten, where a caller that rounds the logarithm must look closer.
+bool plain_decimal_exponent(double a, int &exp10);
+
 // The digit string of `u`, for the writers that need one.
 Digits digits_of(const SixteenUnits &u);
 

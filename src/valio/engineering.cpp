@@ -135,10 +135,13 @@ M scaled(double a, int e) {
     return static_cast<M>(multiplicand * scale);
 }
 
-// m x 10 rounded to M.
+// m x 10 rounded to M.  The exact product has at most four bits more than
+// m, so the extended format holds it exactly: rounding it to M once is the
+// plain product in M, with no trip through the extended format.
 template <class M>
 M times_ten(M m) {
-    return static_cast<M>(Extended{m} * 10.0);
+    static_assert(std::numeric_limits<M>::digits + 4 <= 64, "m x 10 is exact in the 64-bit significand");
+    return m * M{10};
 }
 
 template <class M>
@@ -155,6 +158,9 @@ struct Placed {
 // differently there, so it is our own.  `known` are a's digits when the
 // caller has them.
 std::int16_t decimal_exponent(double a, const con::SixteenUnits *known) {
+    // Farther than 2^-40 from a power of ten the logarithm's rounding cannot
+    // reach one, so there the exponent of a's binade settles it.
+    if (int plain = 0; con::plain_decimal_exponent(a, plain)) return static_cast<std::int16_t>(plain);
     constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
     const con::SixteenUnits u = known ? *known : con::sixteen_units(a);
     if (u.units < lowest + hair || u.units > 10 * lowest - hair)

@@ -1,6 +1,7 @@
 #include "valio/spec.h"
 
 #include <array>
+#include <cstdint>
 
 #include "valio/valio_code.hpp"
 
@@ -23,6 +24,14 @@ constexpr std::array<unsigned, 256> character_bits = [] {
     return t;
 }();
 static_assert(code_detail::has_l < floating_bit);
+
+// code_of_letters() of every set of letters, looked up rather than worked out.
+constexpr unsigned letter_sets = floating_bit;
+constexpr std::array<std::int8_t, letter_sets> code_of_set = [] {
+    std::array<std::int8_t, letter_sets> t{};
+    for (unsigned present = 0; present < letter_sets; ++present) t[present] = code_of_letters(present);
+    return t;
+}();
 
 Spec read_spec(const char *text) {
     // A null spec reads as the empty one, which names no type.
@@ -48,7 +57,7 @@ Spec read_spec(const char *text) {
     s.full = (present & percent_bit) != 0;
     s.line_feed = (present & line_feed_bit) != 0;
     s.length = static_cast<std::size_t>(p - text);
-    s.code = code_of_letters(present & (floating_bit - 1));
+    s.code = code_of_set[present & (letter_sets - 1)];
     if (!s.full) s.letter = s.first_floating;
     s.suffix = s.letter ? s.letter + 1 : p;
     s.suffix_length = static_cast<std::size_t>(p - s.suffix);

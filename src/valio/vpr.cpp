@@ -62,7 +62,7 @@ T load(const void *value) {
 
 // The value at its own width, passed as the formatter expects it: the small
 // integers as int, the 32-bit ones as long, a float widened exactly to double.
-con::Arg value_arg(const void *value, int8_t code) {
+inline con::Arg value_arg(const void *value, int8_t code) {
     con::Arg arg{};
     switch (code) {
     case VT_CHAR:   arg.kind = con::Arg::Int;    arg.i = load<int8_t>(value); break;
@@ -105,7 +105,8 @@ bool holds_e(const char *text) {
 // only the length of the format is checked, and the engineering stage writes
 // the text (engineering_only).  A fixed text whose suffix holds no "e" is
 // written with its commas (`grouped`), as the grouping stage would set them.
-// The value's digits are left in `known` for the engineering stage.
+// The value's digits, where the count needed them, are left in `known` for
+// the engineering stage.
 int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
                        con::Field &number, con::SixteenUnits &known, bool &grouped) {
     const double x = value_arg(value, spec.code).d;
@@ -118,12 +119,11 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
     const bool count_decides = floating_format_length(9, spec) < format_capacity &&
                                floating_format_length(10, spec) >= format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
-    if (finite) {
+    if (finite && (!exponent_form || count_decides)) {
         known = con::sixteen_units(x);
-        if (!exponent_form || count_decides)
-            count = valio::prec_of_units(x, known, letter, spec.code == VT_FLOAT);
-        else
-            count = 0;  // any count below 10 gives the same length
+        count = valio::prec_of_units(x, known, letter, spec.code == VT_FLOAT);
+    } else if (finite) {
+        count = 0;  // any count below 10 gives the same length
     }
     if (floating_format_length(count, spec) >= format_capacity) return refused;
     if (exponent_form) return engineering_only;
