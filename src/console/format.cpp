@@ -553,7 +553,7 @@ inline char *integer_word(char *p, std::uint64_t integer, int whole, bool groupe
     return p + whole + commas;
 }
 
-inline char *write_short_fixed(char *p, const ShortFixed &f, long decimals, bool point, bool grouped) {
+[[gnu::always_inline]] inline char *write_short_fixed(char *p, const ShortFixed &f, long decimals, bool point, bool grouped) {
     if (f.whole <= 6)
         p = integer_word(p, f.integer, f.whole, grouped);
     else

@@ -236,19 +236,21 @@ const char *fixed_text(Value v) {
 
 // Appends the suffix after text[at]: "%%" gives "%", everything else is
 // copied as it stands, and what does not fit before text_cap is left out.
-void append_suffix(char *text, std::size_t at, std::size_t text_cap,
-                   const char *suffix) {
+std::size_t append_suffix(char *text, std::size_t at, std::size_t text_cap,
+                          const char *suffix) {
     for (const char *s = suffix; *s && at + 1 < text_cap; ++s) {
         if (s[0] == '%' && s[1] == '%') ++s;
         text[at++] = *s;
     }
     text[at] = '\0';
+    return at;
 }
 
 }  // namespace
 
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, std::size_t text_cap, const con::SixteenUnits *known) {
+                        char *text, std::size_t text_cap, const con::SixteenUnits *known,
+                        std::size_t *text_length) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
     const Value v = classify(value, code);
     std::size_t length = 0;
@@ -272,7 +274,8 @@ std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
         break;
     }
     }
-    append_suffix(text, length, text_cap, suffix);
+    const std::size_t whole = append_suffix(text, length, text_cap, suffix);
+    if (text_length != nullptr) *text_length = whole;
     return length;
 }
 

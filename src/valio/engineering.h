@@ -42,9 +42,11 @@ inline constexpr std::size_t text_capacity = 40;  // 39 characters and the termi
 // capacity, never written past it.  Any other code leaves text as it was and
 // returns 0.  `known`, when given, are the value's digits (widened, for a
 // float) as con::sixteen_units gives them, which the stage would otherwise
-// generate.
+// generate; `text_length`, when given, receives the length of the whole
+// text, suffix included.
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
                         char *text, std::size_t text_cap = text_capacity,
-                        const con::SixteenUnits *known = nullptr);
+                        const con::SixteenUnits *known = nullptr,
+                        std::size_t *text_length = nullptr);
 
 }  // namespace valio

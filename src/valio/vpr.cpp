@@ -208,24 +208,26 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 
     // The stages touch only the number's own text, never the literal text
     // around it; an engineering text starts with its number.  A fixed text
-    // written with its commas is `length` bytes long; any other text ends at
-    // its first NUL (a character value of 0 prints nothing).
+    // written with its commas is `length` bytes long, an engineering text as
+    // long as the stage says; any other text ends at its first NUL (a
+    // character value of 0 prints nothing).
     // A fixed form holds no "e" of its own: only a suffix after it can.
-    bool rewritten = !grouped;
+    std::size_t total = static_cast<std::size_t>(length);
+    bool length_unknown = !grouped;
     const bool fixed_form = bare_floating && (*spec.letter == 'f' || *spec.letter == 'F');
     if (is_floating(spec.code) && (exponent_form || holds_e(text + (fixed_form ? number.length : 0)))) {
         number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
-                                        bare_floating && known.units != 0 ? &known : nullptr)};
-        rewritten = true;
+                                        bare_floating && known.units != 0 ? &known : nullptr, &total)};
+        length_unknown = false;
         grouped = !mantissa_takes_comma(text);
     }
     if (spec.code > VT_USHORT && !grouped) {
         valio::group_digits(text, sizeof text, number.begin, number.length);
-        rewritten = true;
+        length_unknown = true;
     }
 
     print_label(name);
-    const std::size_t total = rewritten ? std::strlen(text) : static_cast<std::size_t>(length);
+    if (length_unknown) total = std::strlen(text);
     con::write_out(text, total);
     if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text("\n");
 }
