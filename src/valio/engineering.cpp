@@ -185,6 +185,47 @@ Placed<M> place(M a, const con::SixteenUnits *known) {
     return {m, e};
 }
 
+// The text " E<e>" of every exponent the stage gives, multiples of three from
+// the least subnormal's -324 up to 306, padded to one word so that it is one
+// copy.
+struct ExponentText {
+    char text[8];
+    std::size_t length;
+};
+
+constexpr int least_exponent = -324, greatest_exponent = 306;
+static_assert(least_exponent % 3 == 0 && greatest_exponent % 3 == 0 &&
+              greatest_exponent <= std::numeric_limits<double>::max_exponent10);
+
+constexpr std::array<ExponentText, (greatest_exponent - least_exponent) / 3 + 1> exponent_texts = [] {
+    std::array<ExponentText, (greatest_exponent - least_exponent) / 3 + 1> t{};
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const int e = least_exponent + 3 * static_cast<int>(i);
+        ExponentText &x = t[i];
+        x.text[x.length++] = ' ';
+        x.text[x.length++] = 'E';
+        if (e < 0) x.text[x.length++] = '-';
+        const int magnitude = e < 0 ? -e : e;
+        for (int unit = 100; unit > 0; unit /= 10)
+            if (magnitude >= unit || unit == 1) x.text[x.length++] = static_cast<char>('0' + magnitude / unit % 10);
+    }
+    return t;
+}();
+static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3,
+              "\" E-324\" and \" E0\"");
+
+ExponentText exponent_text(int e) {
+    if (e >= least_exponent && e <= greatest_exponent && e % 3 == 0)
+        return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
+    ExponentText x{};  // not one the stage gives; written out all the same
+    x.text[x.length++] = ' ';
+    x.text[x.length++] = 'E';
+    if (e < 0) x.text[x.length++] = '-';
+    const auto magnitude = static_cast<std::uint64_t>(e < 0 ? -e : e);
+    x.length = static_cast<std::size_t>(con::write_decimal(x.text + x.length, magnitude) - x.text);
+    return x;
+}
+
 // Writes the engineering text of m and e into text, cut to text_cap - 1
 // bytes; returns its length.  The decimals of m are prec's count under "f"
 // (a float) or "lf", and m's digits are generated once for both the count
@@ -204,13 +245,9 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     int length = con::format_fixed_units(out, room - 8, u, n, false);
     if (length < 0) length = con::format_floating(out, room - 8, 'f', n, x, con::digits_of(u), u.units);
     if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
-    char *p = out + length;
-    *p++ = ' ';
-    *p++ = 'E';
-    if (e < 0) *p++ = '-';
-    const auto magnitude = static_cast<std::uint64_t>(e < 0 ? -e : e);
-    p = con::write_exact_digits(p, magnitude, static_cast<int>(con::decimal_length(magnitude)));
-    const auto end = static_cast<std::size_t>(p - out);
+    const ExponentText tail = exponent_text(e);
+    std::memcpy(out + length, tail.text, sizeof tail.text);
+    const auto end = static_cast<std::size_t>(length) + tail.length;
     if (out == text) return end;
     const std::size_t kept = end < text_cap ? end : text_cap - 1;
     std::memcpy(text, number, kept);
