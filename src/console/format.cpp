@@ -500,12 +500,13 @@ inline bool short_fixed(std::uint64_t units, long kept, long decimals, ShortFixe
         const PowerOfTenSplit split = split_at_power_of_ten(units, dropped);
         q = split.quotient + (2 * split.remainder >= powers_of_ten[static_cast<std::size_t>(dropped)] ? 1 : 0);
     }
+    // Whether the value is below 1 varies from value to value, so the
+    // integer part is picked, not branched to.
     const long point = kept - decimals;  // integer digits among the 16
-    std::uint64_t integer = 0;
-    if (point >= kDigitCount)
-        integer = units;
-    else if (point > 0)
-        integer = split_at_power_of_ten(units, static_cast<int>(kDigitCount - point)).quotient;
+    const long below_point = point < 1 ? kDigitCount : point > kDigitCount - 1 ? 1 : kDigitCount - point;
+    const std::uint64_t upper = split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
+    const std::uint64_t integer_digits = point >= kDigitCount ? units : upper;
+    std::uint64_t integer = point > 0 ? integer_digits : 0;
     const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals)];
     std::uint64_t fraction = q - integer * unit;
     if (fraction == unit) {
@@ -560,8 +561,14 @@ inline char *integer_word(char *p, std::uint64_t integer, int whole, bool groupe
         p = grouped ? grouped_digits(p, f.integer, f.whole) : write_exact_digits(p, f.integer, f.whole);
     *p = '.';
     p += point ? 1 : 0;
-    if (decimals > 0) p = write_exact_digits(p, f.fraction, static_cast<int>(decimals));
-    return p;
+    if (decimals > 8) return write_exact_digits(p, f.fraction, static_cast<int>(decimals));
+    // Up to eight decimals, none included, as one word with no branch on
+    // their number.
+    const auto shift = static_cast<unsigned>(8 * (8 - decimals));
+    const std::uint64_t chars = eight_digit_chars(static_cast<std::uint32_t>(f.fraction));
+    const std::uint64_t word = decimals > 0 ? chars >> (shift & 63) : 0;
+    std::memcpy(p, &word, sizeof word);
+    return p + decimals;
 }
 
 // The fixed form from the digits as one integer, without a digit string:
@@ -1028,7 +1035,8 @@ int format_fixed_units(char *buf, std::size_t cap, const SixteenUnits &u, int de
         const auto length = static_cast<std::size_t>(characters);
         if (length + kSpill <= cap) {
             char *p = buf;
-            if (u.negative) *p++ = '-';
+            *p = '-';
+            p += u.negative ? 1 : 0;
             *write_short_fixed(p, f, decimals, decimals > 0, grouped) = '\0';
             return static_cast<int>(length);
         }

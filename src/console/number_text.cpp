@@ -373,8 +373,10 @@ inline bool exact_units(double a, std::uint64_t &units, int &point) {
         rest = wide::shifted_left(y, 128 - drop);
     }
     const wide::U128 half = wide::joined(std::uint64_t{1} << 63, 0);
-    const bool up = wide::less(half, rest) || (wide::equal(rest, half) && (q & 1));
-    if (up && ++q == kTen16) {
+    // Rounding up or not is a coin toss for most values: no branch on it.
+    const bool up = wide::less(half, rest) | (wide::equal(rest, half) & ((q & 1) != 0));
+    q += up ? 1 : 0;
+    if (q == kTen16) {
         q = kTen15;
         ++exp10;
     }

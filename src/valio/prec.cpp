@@ -247,7 +247,10 @@ int fixed_count(double x, const con::SixteenUnits &u, const Bounds &bounds) {
     const con::PowerOfTenSplit at_ninth = con::split_at_power_of_ten(u.units, past_ninth);
     const auto decimals = static_cast<std::uint32_t>(at_ninth.quotient % 1000000000u);
     const std::uint32_t ninth = decimals % 10, first_eight = decimals / 10;
-    if (ninth > 1 && ninth < 8) return max_count;
+    // Which way the search goes turns on the digits, which vary from value
+    // to value, so every case is worked out and the answer picked rather
+    // than branched to: a mispredicted branch costs more than the work.
+    const bool middle = ninth - 2 < 6;  // 2 to 7: no run, count 9
     // The run's trial drops the ninth decimal and what follows it: rounding
     // down it lies that far from v, rounding up 10 - ninth units of the
     // ninth decimal less what follows.
@@ -257,12 +260,13 @@ int fixed_count(double x, const con::SixteenUnits &u, const Bounds &bounds) {
                                      : (10 - ninth) * ninth_unit - at_ninth.remainder;
     constexpr std::uint32_t ten8 = 100000000u;
     const int count = 8 - trailing_zeros8(down ? first_eight : (first_eight + 1) % ten8);
-    if (apart < bounds.meet_below) return count;
-    if (apart < bounds.miss_from) {
+    const bool meets = !middle && apart < bounds.meet_below;
+    if (!middle && !meets && apart < bounds.miss_from) {
+        // A distance this close to the tolerance is settled by reading back.
         const std::uint64_t r = trial(u.units, u.point + count).r;
         if (meets_tolerance(x, read_back(r, u.point, u.negative), false)) return count;
     }
-    return max_count;
+    return meets ? count : max_count;
 }
 
 }  // namespace
