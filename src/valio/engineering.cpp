@@ -178,9 +178,17 @@ Placed<M> place(M a, const con::SixteenUnits *known) {
     const double a_wide = static_cast<double>(a);
     std::int16_t e = decimal_exponent(a_wide, known);
     M m = scaled<M>(a_wide, e);
-    while (e % 3 != 0 || m < 1) {
-        m = times_ten(m);
-        --e;
+    // The steps down to a multiple of three number 0, 1 or 2 from value to
+    // value: both products are formed and the right one picked, where a
+    // branch on the number would mostly be mispredicted.  m below 1 after
+    // them (it entered just below 1) takes three steps more.
+    const int steps = (e % 3 + 3) % 3;
+    const M once = times_ten(m), twice = times_ten(once);
+    m = steps == 0 ? m : steps == 1 ? once : twice;
+    e = static_cast<std::int16_t>(e - steps);
+    while (m < 1) {
+        m = times_ten(times_ten(times_ten(m)));
+        e = static_cast<std::int16_t>(e - 3);
     }
     return {m, e};
 }
@@ -255,13 +263,13 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
 }
 
 template <class M>
-std::size_t print_finite(const void *value, bool negative, char *text,
-                         std::size_t text_cap, const con::SixteenUnits *known) {
+std::size_t print_finite(const void *value, char *text, std::size_t text_cap,
+                         const con::SixteenUnits *known) {
     M x;
     std::memcpy(&x, value, sizeof x);
-    const M a = negative ? -x : x;
-    Placed<M> placed = place(a, known);
-    const M m = negative ? -placed.m : placed.m;
+    // The sign goes and comes back by its bit, with no branch on it.
+    Placed<M> placed = place(std::fabs(x), known);
+    const M m = std::copysign(placed.m, x);
     return print_number(m, placed.e, text, text_cap);
 }
 
@@ -294,8 +302,8 @@ std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
     switch (v.kind) {
     case Class::finite:
         length = code == VT_FLOAT
-                     ? print_finite<float>(value, v.negative, text, text_cap, known)
-                     : print_finite<double>(value, v.negative, text, text_cap, known);
+                     ? print_finite<float>(value, text, text_cap, known)
+                     : print_finite<double>(value, text, text_cap, known);
         break;
     case Class::zero:
         // Its sign factor is 0: the mantissa 0, with no decimals and no sign.
