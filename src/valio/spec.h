@@ -30,8 +30,15 @@ struct Spec {
 // A null text reads as the empty one.
 Spec read_spec(const char *text);
 
-// The same, printing cf's line "cf ERROR" when the spec names no type, as
-// every routine that classifies a spec does.
-Spec read_spec_reporting(const char *text);
+// Prints cf's line "cf ERROR", for a spec that names no type.
+void report_no_type();
+
+// read_spec(), printing that line when the spec names no type, as every
+// routine that classifies a spec does.
+inline Spec read_spec_reporting(const char *text) {
+    Spec spec = read_spec(text);
+    if (spec.code < 0) report_no_type();
+    return spec;
+}
 
 }  // namespace valio
