@@ -219,8 +219,7 @@ constexpr std::array<ExponentText, (greatest_exponent - least_exponent) / 3 + 1>
     }
     return t;
 }();
-static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3,
-              "\" E-324\" and \" E0\"");
+static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3, "the texts of -324 and 0");
 
 ExponentText exponent_text(int e) {
     if (e >= least_exponent && e <= greatest_exponent && e % 3 == 0)
