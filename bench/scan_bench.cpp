@@ -28,11 +28,20 @@ const std::vector<std::string> &texts() {
             digits += static_cast<char>('1' + rng() % 9);
             while (digits.size() < n) digits += static_cast<char>('0' + rng() % 10);
             const std::size_t point = rng() % (n + 1);
-            std::string t = digits.substr(0, point) + "." + digits.substr(point);
-            if (point == 0) t = "0" + t;
-            if (point == n) t.pop_back();
-            if (rng() % 4 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 40) - 20);
-            if (rng() % 2) t = "-" + t;
+            // Built by appending: GCC 12 at -O3 takes "literal" + string for
+            // an overlapping copy (-Wrestrict).
+            std::string t;
+            if (point == 0) t += '0';
+            t.append(digits, 0, point);
+            if (point < n) {
+                t += '.';
+                t.append(digits, point);
+            }
+            if (rng() % 4 == 0) {
+                t += 'e';
+                t += std::to_string(static_cast<int>(rng() % 40) - 20);
+            }
+            if (rng() % 2) t.insert(0, 1, '-');
             v.push_back(t);
         }
         return v;
