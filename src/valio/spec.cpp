@@ -33,32 +33,49 @@ constexpr std::array<std::int8_t, letter_sets> code_of_set = [] {
     return t;
 }();
 
+// The first character of text at or after p whose bits include `bit`; text
+// is known to hold one.
+const char *first_with(const char *p, unsigned bit) {
+    while ((character_bits[static_cast<unsigned char>(*p)] & bit) == 0) ++p;
+    return p;
+}
+
+// The "%" that opens a full spec's conversion: the first one that is not
+// half of a "%%" pair; null when every "%" is.
+const char *opening(const char *p) {
+    for (; *p; ++p) {
+        if (*p != '%') continue;
+        if (p[1] != '%') return p;
+        ++p;  // an escaped pair: passed over whole
+    }
+    return nullptr;
+}
+
 Spec read_spec(const char *text) {
     // A null spec reads as the empty one, which names no type.
     if (text == nullptr) text = "";
     Spec s{};
     s.text = text;
+    // One pass notes which kinds of character occur; only where a floating
+    // letter or a "%" does is the text looked at again, to find them.
     unsigned present = 0;
-    const char *open = nullptr;  // the "%" that opens a full spec's conversion
     const char *p = text;
-    for (; *p; ++p) {
-        const unsigned bits = character_bits[static_cast<unsigned char>(*p)];
-        present |= bits;
-        if (bits & floating_bit) {
-            if (!s.first_floating) s.first_floating = p;
-            if (open && !s.letter) s.letter = p;
-        } else if ((bits & percent_bit) && !open) {
-            if (p[1] == '%')
-                ++p;  // an escaped pair: passed over whole
-            else
-                open = p;
-        }
-    }
+    for (; *p; ++p) present |= character_bits[static_cast<unsigned char>(*p)];
     s.full = (present & percent_bit) != 0;
     s.line_feed = (present & line_feed_bit) != 0;
     s.length = static_cast<std::size_t>(p - text);
     s.code = code_of_set[present & (letter_sets - 1)];
-    if (!s.full) s.letter = s.first_floating;
+    if ((present & floating_bit) != 0) {
+        s.first_floating = first_with(text, floating_bit);
+        if (!s.full) {
+            s.letter = s.first_floating;
+        } else if (const char *open = opening(text); open != nullptr) {
+            // The conversion letter is the first floating letter after it.
+            const char *q = open + 1;
+            while (*q && (character_bits[static_cast<unsigned char>(*q)] & floating_bit) == 0) ++q;
+            if (*q) s.letter = q;
+        }
+    }
     s.suffix = s.letter ? s.letter + 1 : p;
     s.suffix_length = static_cast<std::size_t>(p - s.suffix);
     return s;
