@@ -116,8 +116,8 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
     // The count's second digit (for 10) decides only formats of 19 or 20
     // characters; an exponent text is rewritten whole, so there the count
     // is searched only when it decides.
-    const bool count_decides = floating_format_length(9, spec) < format_capacity &&
-                               floating_format_length(10, spec) >= format_capacity;
+    const std::size_t short_format = floating_format_length(9, spec);  // one character less from 10 on
+    const bool count_decides = short_format + 1 == format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
     if (finite && (!exponent_form || count_decides)) {
         known = con::sixteen_units(x);
@@ -125,7 +125,7 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
     } else if (finite) {
         count = 0;  // any count below 10 gives the same length
     }
-    if (floating_format_length(count, spec) >= format_capacity) return refused;
+    if (short_format + (count >= 10 ? 1 : 0) >= format_capacity) return refused;
     if (exponent_form) return engineering_only;
     int n = -1;
     if (finite && (letter == 'f' || letter == 'F') && !holds_e(spec.suffix)) {
@@ -215,7 +215,8 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     std::size_t total = static_cast<std::size_t>(length);
     bool length_unknown = !grouped;
     const bool fixed_form = bare_floating && (*spec.letter == 'f' || *spec.letter == 'F');
-    if (is_floating(spec.code) && (exponent_form || holds_e(text + (fixed_form ? number.length : 0)))) {
+    // A text written with its commas is a fixed one whose suffix holds no "e".
+    if (is_floating(spec.code) && !grouped && (exponent_form || holds_e(text + (fixed_form ? number.length : 0)))) {
         number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
                                         bare_floating && known.units != 0 ? &known : nullptr, &total)};
         length_unknown = false;
