@@ -515,7 +515,9 @@ inline bool short_fixed(std::uint64_t units, long kept, long decimals, ShortFixe
     }
     f.integer = integer;
     f.fraction = fraction;
-    f.whole = static_cast<int>(decimal_length(integer));
+    // The integer part has the digits before the point, one more where the
+    // rounding carried into a new one, and a 0 below 1.
+    f.whole = point > 0 ? static_cast<int>(point) + (integer >= powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
     return f.whole <= kDigitCount;  // a carry to 10^16 with no decimals has 17
 }
 

@@ -292,7 +292,16 @@ constexpr int kMaxBiased = 1076;  // 2^53, just below 1e16
 struct Binade {
     int exp10;            // floor(L log10(2))
     std::uint64_t reach;  // the least m with m x 2^(biased - 1075) >= 10^(exp10 + 1)
+    // 5^(15 - e) for e = exp10 and e = exp10 + 1, each where e is in the
+    // exact range (0 elsewhere), so that which one a value takes is a
+    // choice between two loaded words.
+    std::uint64_t below, at;
 };
+
+constexpr std::uint64_t pow5_for(int exp10) {
+    if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return 0;
+    return kPow5[static_cast<std::size_t>(kMaxExactExp - exp10)];
+}
 
 constexpr Binade binade_of(int biased) {
     const int log2 = biased - 1023;
@@ -310,11 +319,11 @@ constexpr Binade binade_of(int biased) {
     } else {
         const std::uint64_t d = powers_of_ten[static_cast<std::size_t>(-ten)];
         const wide::U128 n = wide::power_of_two(shift);
-        if (wide::high64(n) >= d) return {exp10, never};
+        if (wide::high64(n) >= d) return {exp10, never, pow5_for(exp10), pow5_for(exp10 + 1)};
         reach = wide::quotient(n, d, rest);
         if (rest != 0) ++reach;
     }
-    return {exp10, reach < never ? reach : never};
+    return {exp10, reach < never ? reach : never, pow5_for(exp10), pow5_for(exp10 + 1)};
 }
 
 constexpr std::array<Binade, kMaxBiased - kMinBiased + 1> kBinades = [] {
@@ -356,10 +365,11 @@ inline bool exact_units(double a, std::uint64_t &units, int &point) {
     if (biased < kMinBiased || biased > kMaxBiased) return false;
     const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const Binade &binade = kBinades[static_cast<std::size_t>(biased - kMinBiased)];
-    int exp10 = binade.exp10 + (m >= binade.reach ? 1 : 0);
+    const bool reaches = m >= binade.reach;
+    int exp10 = binade.exp10 + (reaches ? 1 : 0);
     if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return false;
     const int n = kMaxExactExp - exp10;
-    const wide::U128 y = wide::product(m, kPow5[static_cast<std::size_t>(n)]);
+    const wide::U128 y = wide::product(m, reaches ? binade.at : binade.below);
     const int shift = biased - 1075 + n;  // y x 2^shift lies in [10^15, 10^16)
     std::uint64_t q;
     // The bits dropped, moved to the top: past one half when above 2^127, a
