@@ -408,10 +408,6 @@ char *digit_run(char *p, const Digits &d, long from, std::size_t count) {
 // in one piece: every fixed text of a value below 10^40 with up to 20
 // decimals, and every exponent text up to 20 decimals.
 constexpr std::size_t kShortBody = 64;
-// The size of the copies of the usual fixed form: more digits than a value
-// holds (17 at most after a carry) and more decimals than vpr asks for.
-constexpr std::size_t kFixedCopy = 24;
-static_assert(2 * kFixedCopy + 1 <= kShortBody);
 
 void put_fixed(Sink &out, const Spec &spec, char sign, const Digits &d, std::size_t decimals,
                bool point) {
@@ -476,8 +472,6 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
     put_field(out, spec, sign_for(negative, spec.flags), 3, false, [&] { out.put(text, 3); });
 }
 
-// A finite value from its 16 digits; `zero` when it is exactly zero.
-
 // A fixed form whose kept digits are all among the 16 (kept from 1 to 16)
 // and whose integer part and decimals take at most 16 digits each, the usual
 // case: its integer part and decimals as integers, rounded half away from
@@ -540,9 +534,6 @@ char *grouped_digits(char *p, std::uint64_t integer, int whole) {
     return p;
 }
 
-// Writes the short fixed form straight to p, each run of digits as whole
-// words (decimal_text.h), so nothing is put together first and copied; up
-// to kSpill bytes past the end are written too.  Returns the end.
 // Up to six integer digits, and the comma grouping gives them, as one word:
 // however many digits and commas there are, no branch decides it.
 inline char *integer_word(char *p, std::uint64_t integer, int whole, bool grouped) {
@@ -556,6 +547,9 @@ inline char *integer_word(char *p, std::uint64_t integer, int whole, bool groupe
     return p + whole + commas;
 }
 
+// Writes the short fixed form straight to p, each run of digits as whole
+// words (decimal_text.h), so nothing is put together first and copied; up
+// to kSpill bytes past the end are written too.  Returns the end.
 [[gnu::always_inline]] inline char *write_short_fixed(char *p, const ShortFixed &f, long decimals, bool point, bool grouped) {
     if (f.whole <= 6)
         p = integer_word(p, f.integer, f.whole, grouped);
@@ -598,40 +592,13 @@ inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::u
     } else {
         zeros = kept - kDigitCount;
     }
-    // The digit runs, then zeros, so that fixed-size copies from them read
-    // digits and then the zeros that follow the 16th digit; nothing before
-    // the digits decimal_digits() writes is read.
-    char runs[digit_runs_length + kFixedCopy];
-    std::memset(runs + digit_runs_length, '0', kFixedCopy);
+    char runs[digit_runs_length];
     const char *digits = decimal_digits(q, runs);
     const auto length = static_cast<long>(runs + digit_runs_length - digits);
     const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
     const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
     if (body > kShortBody) return 0;
     char *p = text;
-    if (decimals <= static_cast<long>(kFixedCopy) && whole <= length) {
-        // The usual cases in copies of one size, which need no library call.
-        // Each copy may write past what it keeps (never past text); the next
-        // one, or the end of the body, covers that.  The digits are followed
-        // by zeros in runs, so a copy from them reads the zeros past the 16th
-        // digit too.
-        if (whole > 0) {
-            // The integer digits, the point, then the rest of the digits
-            // and zeros.
-            std::memcpy(p, digits, kFixedCopy);
-            p += whole;
-            if (point) *p++ = '.';
-            std::memcpy(p, digits + whole, kFixedCopy);
-        } else {
-            // "0.", the zeros before the first digit, then the digits and
-            // zeros: at most kFixedCopy decimals in all.
-            *p++ = '0';
-            if (point) *p++ = '.';
-            std::memset(p, '0', kFixedCopy);
-            std::memcpy(p - whole, digits, kFixedCopy);
-        }
-        return body;
-    }
     if (whole > 0) {
         // Integer digits, then decimals, from the digits and then zeros.
         const long from_digits = whole < length ? whole : length;
@@ -664,6 +631,7 @@ bool put_fixed_units(Sink &out, const Spec &spec, char sign, const Digits &d, st
     return true;
 }
 
+// A finite value from its 16 digits; `zero` when it is exactly zero.
 // units: the 16 digits as one integer, or 0 when they are not at hand.
 void put_finite(Sink &out, const Spec &spec, Digits &d, std::uint64_t units, bool zero) {
     bool alt = spec.flags & kAlt;

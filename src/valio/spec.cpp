@@ -33,11 +33,11 @@ constexpr std::array<std::int8_t, letter_sets> code_of_set = [] {
     return t;
 }();
 
-// The first character of text at or after p whose bits include `bit`; text
-// is known to hold one.
-const char *first_with(const char *p, unsigned bit) {
-    while ((character_bits[static_cast<unsigned char>(*p)] & bit) == 0) ++p;
-    return p;
+// The first floating letter at or after p; null when none follows.
+const char *floating_letter(const char *p) {
+    for (; *p; ++p)
+        if (character_bits[static_cast<unsigned char>(*p)] & floating_bit) return p;
+    return nullptr;
 }
 
 // The "%" that opens a full spec's conversion: the first one that is not
@@ -66,15 +66,11 @@ Spec read_spec(const char *text) {
     s.length = static_cast<std::size_t>(p - text);
     s.code = code_of_set[present & (letter_sets - 1)];
     if ((present & floating_bit) != 0) {
-        s.first_floating = first_with(text, floating_bit);
-        if (!s.full) {
+        s.first_floating = floating_letter(text);
+        if (!s.full)
             s.letter = s.first_floating;
-        } else if (const char *open = opening(text); open != nullptr) {
-            // The conversion letter is the first floating letter after it.
-            const char *q = open + 1;
-            while (*q && (character_bits[static_cast<unsigned char>(*q)] & floating_bit) == 0) ++q;
-            if (*q) s.letter = q;
-        }
+        else if (const char *open = opening(text); open != nullptr)
+            s.letter = floating_letter(open + 1);  // the first floating letter after it
     }
     s.suffix = s.letter ? s.letter + 1 : p;
     s.suffix_length = static_cast<std::size_t>(p - s.suffix);

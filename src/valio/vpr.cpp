@@ -101,10 +101,11 @@ bool holds_e(const char *text) {
 }
 
 // The text of a floating value under a bare spec, and where its number lies.
-// Under "e" and "E" the text of a finite value always holds an exponent:
-// only the length of the format is checked, and the engineering stage writes
-// the text (engineering_only).  A fixed text whose suffix holds no "e" is
-// written with its commas (`grouped`), as the grouping stage would set them.
+// Under "e" and "E" the text of a finite value always holds an exponent, and
+// under "f" and "F" a suffix holding "e" calls for engineering notation: only
+// the length of the format is checked, and the engineering stage writes the
+// text (engineering_only).  Any other fixed text is written with its commas
+// (`grouped`), as the grouping stage would set them.
 // The value's digits, where the count needed them, are left in `known` for
 // the engineering stage.
 int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
@@ -126,9 +127,12 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
         count = 0;  // any count below 10 gives the same length
     }
     if (short_format + (count >= 10 ? 1 : 0) >= format_capacity) return refused;
-    if (exponent_form) return engineering_only;
+    // A fixed form holds no "e" of its own: only its suffix can call for the
+    // engineering stage.
+    const bool fixed_form = letter == 'f' || letter == 'F';
+    if (exponent_form || (fixed_form && holds_e(spec.suffix))) return engineering_only;
     int n = -1;
-    if (finite && (letter == 'f' || letter == 'F') && !holds_e(spec.suffix)) {
+    if (finite && fixed_form) {
         n = con::format_fixed_units(text, cap, known, count, true);
         grouped = n >= 0;
     }
@@ -210,25 +214,25 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     // around it; an engineering text starts with its number.  A fixed text
     // written with its commas is `length` bytes long, an engineering text as
     // long as the stage says; any other text ends at its first NUL (a
-    // character value of 0 prints nothing).
-    // A fixed form holds no "e" of its own: only a suffix after it can.
+    // character value of 0 prints nothing).  A bare spec's fixed text that
+    // reaches here holds no "e".
     std::size_t total = static_cast<std::size_t>(length);
-    bool length_unknown = !grouped;
-    const bool fixed_form = bare_floating && (*spec.letter == 'f' || *spec.letter == 'F');
-    // A text written with its commas is a fixed one whose suffix holds no "e".
-    if (is_floating(spec.code) && !grouped && (exponent_form || holds_e(text + (fixed_form ? number.length : 0)))) {
+    bool length_known = grouped;
+    bool needs_grouping = spec.code > VT_USHORT && !grouped;
+    const bool bare_fixed = bare_floating && (*spec.letter == 'f' || *spec.letter == 'F');
+    if (exponent_form || (is_floating(spec.code) && !bare_fixed && holds_e(text))) {
         number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
                                         bare_floating && known.units != 0 ? &known : nullptr, &total)};
-        length_unknown = false;
-        grouped = !mantissa_takes_comma(text);
+        length_known = true;
+        needs_grouping = mantissa_takes_comma(text);
     }
-    if (spec.code > VT_USHORT && !grouped) {
+    if (needs_grouping) {
         valio::group_digits(text, sizeof text, number.begin, number.length);
-        length_unknown = true;
+        length_known = false;
     }
 
     print_label(name);
-    if (length_unknown) total = std::strlen(text);
+    if (!length_known) total = std::strlen(text);
     con::write_out(text, total);
     if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text("\n");
 }
