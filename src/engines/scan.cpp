@@ -5,6 +5,7 @@
 #include "numbers/nearest_binary.h"
 #include "floating/rounding_guard.h"
 
+#include <bit>
 #include <cerrno>
 #include <cfenv>
 #include <cstdint>
@@ -27,10 +28,7 @@ namespace {
 
 // The C locale's white space, whatever locale the process runs in.
 constexpr bool is_space(char c) {
-    switch (c) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r': return true;
-    default: return false;
-    }
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 const char *skip_space(const char *s) {
@@ -82,32 +80,96 @@ void keep_leading_digits(DecimalText &t, const char *p, const char *end) {
     }
 }
 
-DecimalText decimal_text(const char *s) {
+// Whether all eight bytes of `word` are decimal digits: a byte is one when
+// its high half is 3 and adding 6 to it leaves the high half alone.
+constexpr bool eight_digits(std::uint64_t word) {
+    constexpr std::uint64_t highs = 0xF0F0F0F0F0F0F0F0u, sixes = 0x0606060606060606u;
+    return ((word & highs) | (((word + sixes) & highs) >> 4)) == 0x3333333333333333u;
+}
+
+// The value of eight digit bytes, the first digit in the lowest byte: pairs
+// of digits, then pairs of pairs, then the two halves, each by one
+// multiplication in parallel lanes.
+constexpr std::uint64_t eight_digits_value(std::uint64_t word) {
+    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+    constexpr std::uint64_t lanes = 0x000000FF000000FFu;
+    constexpr std::uint64_t by_100 = 100 + (std::uint64_t{1000000} << 32);
+    constexpr std::uint64_t by_1 = 1 + (std::uint64_t{10000} << 32);
+    word -= 0x3030303030303030u;
+    word = word * 10 + (word >> 8);
+    return ((word & lanes) * by_100 + ((word >> 16) & lanes) * by_1) >> 32;
+}
+
+// How many digits a run takes one by one before its text's length is looked
+// up, so that it may be read eight digits at a time: typed numbers rarely
+// have more.
+constexpr int digits_one_by_one = 6;
+
+// Reads the run of decimal digits at p into w (w x 10 + each digit, modulo
+// 2^64) and returns its end.  `text_end` is the end of the whole text, found
+// the first time a run is long enough to need it.
+[[gnu::always_inline]] inline const char *digit_run(const char *p, std::uint64_t &w, const char *&text_end) {
+    for (int i = 0; i < digits_one_by_one; ++i, ++p) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) return p;
+        w = w * 10 + digit;
+    }
+    if (!numbers::is_decimal_digit(*p)) return p;
+    if (!text_end) text_end = p + std::strlen(p);
+    std::uint64_t word;
+    while (text_end - p >= 8 && (std::memcpy(&word, p, sizeof word), eight_digits(word))) {
+        w = w * 100000000u + eight_digits_value(word);
+        p += 8;
+    }
+    for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
+}
+
+// t for a significand of more than 19 digits, leading zeros counted: read
+// again from its first nonzero digit when its significant digits are more
+// than 19 too.  integer_end is the end of its integer digits, decimals the
+// number of its fraction's digits, w every digit modulo 2^64.
+void long_significand(DecimalText &t, const char *integer_end, long long decimals, std::uint64_t w,
+                      long long e) {
+    const char *first = t.mantissa;  // the first nonzero integer digit, if any
+    while (*first == '0') ++first;
+    const long long integer_digits = integer_end - first;
+    long long fraction_zeros = 0;
+    if (integer_digits == 0 && decimals > 0)
+        while (integer_end[1 + fraction_zeros] == '0') ++fraction_zeros;
+    const long long significant = integer_digits + decimals - fraction_zeros;
+    if (significant <= kept_digits_max) {
+        t.w = w;
+        t.q = e - decimals;
+        return;
+    }
+    // Keep 19 digits; the exponent is that of the last kept one.
+    const char *from = integer_digits > 0 ? first : integer_end + 1 + fraction_zeros;
+    const char *mantissa_end = integer_end + (decimals > 0 ? 1 + decimals : 0);
+    keep_leading_digits(t, from, mantissa_end);
+    t.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
+}
+
+// Inlined into each of its few callers, where its fields stay in registers.
+[[gnu::always_inline]] inline DecimalText decimal_text(const char *s) {
     DecimalText t{s, s, s, false, 0, 0, false};
     const char *p = s;
     if (*p == '+' || *p == '-') t.negative = *p++ == '-';
     t.mantissa = p;
-    // Leading zeros count for nothing but the place of the point.
-    while (*p == '0') ++p;
-    const char *first = p;  // the first nonzero integer digit, if any
-    std::uint64_t w = 0;    // every digit from there on, modulo 2^64
-    for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
-    const long long integer_digits = p - first;
-    bool any_digit = p != t.mantissa;
-    long long decimals = 0, fraction_zeros = 0;
+    const char *text_end = nullptr;
+    std::uint64_t w = 0;  // every digit, modulo 2^64
+    p = digit_run(p, w, text_end);
+    const char *integer_end = p;
+    long long decimals = 0;
     if (*p == '.') {
         const char *fraction = ++p;
-        if (integer_digits == 0)
-            while (*p == '0') ++p;
-        fraction_zeros = p - fraction;
-        for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+        p = digit_run(p, w, text_end);
         decimals = p - fraction;
-        any_digit = any_digit || decimals > 0;
     }
-    if (!any_digit) return t;
-    const char *mantissa_end = p;
+    const long long digits = (integer_end - t.mantissa) + decimals;
+    if (digits == 0) return t;
     long long e = 0;
-    if (*p == 'e' || *p == 'E') {
+    if ((*p | 0x20) == 'e') {
         const char *x = p + 1;
         const bool minus = *x == '-';
         if (*x == '+' || *x == '-') ++x;
@@ -118,16 +180,12 @@ DecimalText decimal_text(const char *s) {
         }
     }
     t.end = p;
-    const long long significant = integer_digits + decimals - fraction_zeros;
-    if (significant <= kept_digits_max) {
+    if (digits <= kept_digits_max) {
         t.w = w;
         t.q = e - decimals;
-        return t;
+    } else {
+        long_significand(t, integer_end, decimals, w, e);
     }
-    // Keep 19 digits; the exponent is that of the last kept one.
-    const char *from = integer_digits > 0 ? first : first + 1 + fraction_zeros;
-    keep_leading_digits(t, from, mantissa_end);
-    t.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
     return t;
 }
 
@@ -211,7 +269,7 @@ Float rounded_whole(const DecimalText &t) {
 
 // The value of t rounded to the nearest Float.
 template <class Float>
-Float decimal_value(const DecimalText &t) {
+[[gnu::always_inline]] inline Float decimal_value(const DecimalText &t) {
     constexpr bool single = sizeof(Float) == sizeof(float);
     if (!t.cut) {
         if constexpr (single) return numbers::nearest_float(t.w, t.q, t.negative);
@@ -308,9 +366,25 @@ int scan_number(const char *s, Target kind, void *target) {
     return store_integer(target, kind, n.value);
 }
 
+// Whether fmt is "%l" and a floating letter, the scan every answer to a
+// double's prompt takes, told apart before anything else is looked at.
+bool is_double_conversion(const char *fmt) {
+    return fmt[0] == '%' && fmt[1] == 'l' && static_cast<unsigned char>((fmt[2] | 0x20) - 'e') <= 2 &&
+           fmt[3] == '\0';
+}
+
+int scan_double(const char *text, void *target) {
+    const char *s = skip_space(text);
+    if (*s == '\0') return scan_eof;
+    const DecimalText t = decimal_text(s);
+    if (t.end == t.begin) return 0;
+    return store(target, decimal_value<double>(t));
+}
+
 }  // namespace
 
 int scan(const char *text, const char *fmt, void *target) {
+    if (is_double_conversion(fmt)) return scan_double(text, target);
     Target kind{};
     if (!conversion_target(fmt, kind)) return 0;
     if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
