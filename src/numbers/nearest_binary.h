@@ -59,7 +59,7 @@ constexpr int binary_exponent_of_ten(int q) { return (217706 * q) >> 16; }
 
 // The magnitude's bits: exponent field and fraction.
 template <class F>
-std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
+[[gnu::always_inline]] inline std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
     constexpr std::uint64_t infinity = std::uint64_t{F::infinite_exponent} << F::mantissa_bits;
     if (w == 0 || q_wide < F::min_decimal_exponent) return 0;
     if (q_wide > F::max_decimal_exponent) return infinity;
