@@ -62,22 +62,32 @@ long long exponent_digits(const char *&p) {
     return e;
 }
 
+// A significand as its leading digits and their exponent: w x 10^q, up to
+// the nonzero digits past the 19th significant one that `cut` says were
+// left out.
+struct Significand {
+    std::uint64_t w;
+    long long q;
+    bool cut;
+};
+
 // The first 19 significant digits of a longer significand, which starts at
 // p and ends at end (a point among them is passed over), and whether a
-// nonzero digit follows them.  Rare: answers and round-trip texts have 17 at
-// most.
-void keep_leading_digits(DecimalText &t, const char *p, const char *end) {
-    t.w = 0;
-    int kept = 0;
+// nonzero digit follows them (q is left to the caller).  Rare: answers and
+// round-trip texts have 17 at most.
+Significand leading_digits(const char *p, const char *end) {
+    Significand kept{0, 0, false};
+    int count = 0;
     for (; p < end; ++p) {
         if (*p == '.') continue;
-        if (kept < kept_digits_max) {
-            t.w = t.w * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++kept;
+        if (count < kept_digits_max) {
+            kept.w = kept.w * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
         } else if (*p != '0') {
-            t.cut = true;
+            kept.cut = true;
         }
     }
+    return kept;
 }
 
 // Whether all eight bytes of `word` are decimal digits: a byte is one when
@@ -125,29 +135,28 @@ constexpr int digits_one_by_one = 6;
     return p;
 }
 
-// t for a significand of more than 19 digits, leading zeros counted: read
-// again from its first nonzero digit when its significant digits are more
-// than 19 too.  integer_end is the end of its integer digits, decimals the
-// number of its fraction's digits, w every digit modulo 2^64.
-void long_significand(DecimalText &t, const char *integer_end, long long decimals, std::uint64_t w,
-                      long long e) {
-    const char *first = t.mantissa;  // the first nonzero integer digit, if any
+// A significand of more than 19 digits, leading zeros counted, from
+// `mantissa` on: read again from its first nonzero digit when its
+// significant digits are more than 19 too.  integer_end is the end of its
+// integer digits, decimals the number of its fraction's digits, w every
+// digit modulo 2^64, e the exponent written after it.  Out of line, so that
+// the common path keeps its text's fields in registers.
+Significand long_significand(const char *mantissa, const char *integer_end, long long decimals,
+                             std::uint64_t w, long long e) {
+    const char *first = mantissa;  // the first nonzero integer digit, if any
     while (*first == '0') ++first;
     const long long integer_digits = integer_end - first;
     long long fraction_zeros = 0;
     if (integer_digits == 0 && decimals > 0)
         while (integer_end[1 + fraction_zeros] == '0') ++fraction_zeros;
     const long long significant = integer_digits + decimals - fraction_zeros;
-    if (significant <= kept_digits_max) {
-        t.w = w;
-        t.q = e - decimals;
-        return;
-    }
+    if (significant <= kept_digits_max) return {w, e - decimals, false};
     // Keep 19 digits; the exponent is that of the last kept one.
     const char *from = integer_digits > 0 ? first : integer_end + 1 + fraction_zeros;
     const char *mantissa_end = integer_end + (decimals > 0 ? 1 + decimals : 0);
-    keep_leading_digits(t, from, mantissa_end);
-    t.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
+    Significand kept = leading_digits(from, mantissa_end);
+    kept.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
+    return kept;
 }
 
 // Inlined into each of its few callers, where its fields stay in registers.
@@ -184,7 +193,10 @@ void long_significand(DecimalText &t, const char *integer_end, long long decimal
         t.w = w;
         t.q = e - decimals;
     } else {
-        long_significand(t, integer_end, decimals, w, e);
+        const Significand kept = long_significand(t.mantissa, integer_end, decimals, w, e);
+        t.w = kept.w;
+        t.q = kept.q;
+        t.cut = kept.cut;
     }
     return t;
 }
@@ -199,15 +211,15 @@ struct PlainText {
     char text[plain_capacity];
 };
 
-// The magnitude of t as significant digits and an exponent, "12345e-2" for
-// "0123.45".
-PlainText plain_text(const DecimalText &t) {
+// The magnitude of the number from mantissa to end as significant digits
+// and an exponent, "12345e-2" for "0123.45".
+PlainText plain_text(const char *mantissa, const char *end) {
     PlainText out{};
     std::size_t n = 0;
     long long exponent = 0;
     bool started = false, dropped_nonzero = false, fraction = false;
-    const char *p = t.mantissa;
-    for (; p < t.end && *p != 'e' && *p != 'E'; ++p) {
+    const char *p = mantissa;
+    for (; p < end && *p != 'e' && *p != 'E'; ++p) {
         if (*p == '.') {
             fraction = true;
             continue;
@@ -222,7 +234,7 @@ PlainText plain_text(const DecimalText &t) {
             dropped_nonzero = dropped_nonzero || *p != '0';
         }
     }
-    if (p < t.end) {
+    if (p < end) {
         const bool minus = *++p == '-';
         if (*p == '+' || *p == '-') ++p;
         const long long e = exponent_digits(p);
@@ -246,12 +258,12 @@ double nearest_value<double>(const char *text) { return std::strtod(text, nullpt
 template <>
 float nearest_value<float>(const char *text) { return std::strtof(text, nullptr); }
 
-// The whole text of t rounded by strtod, for the rare texts whose cut digits
+// The whole text from mantissa to end rounded by strtod, for the rare texts whose cut digits
 // decide: beyond the range an infinity, below it zero.  The caller's
 // floating-point flags and errno are left as they were, which strtod sets.
 template <class Float>
-Float rounded_whole(const DecimalText &t) {
-    const PlainText plain = plain_text(t);
+Float rounded_whole(const char *mantissa, const char *end, bool negative) {
+    const PlainText plain = plain_text(mantissa, end);
     const int saved_errno = errno;
     // Only the flags strtod raised are cleared: fesetexceptflag() would do,
     // but Windows' (mingw-w64) writes 0 over the SSE control register, which
@@ -264,7 +276,7 @@ Float rounded_whole(const DecimalText &t) {
     }
     floating::fp_clear(FE_ALL_EXCEPT & ~raised_before);
     errno = saved_errno;
-    return t.negative ? -v : v;
+    return negative ? -v : v;
 }
 
 // The value of t rounded to the nearest Float.
@@ -279,7 +291,7 @@ template <class Float>
     bool settled;
     if constexpr (single) settled = numbers::nearest_float_cut(t.w, t.q, t.negative, v);
     else settled = numbers::nearest_double_cut(t.w, t.q, t.negative, v);
-    return settled ? v : rounded_whole<Float>(t);
+    return settled ? v : rounded_whole<Float>(t.mantissa, t.end, t.negative);
 }
 
 template <class Float>
@@ -373,7 +385,9 @@ bool is_double_conversion(const char *fmt) {
            fmt[3] == '\0';
 }
 
-int scan_double(const char *text, void *target) {
+// Out of line, so that the registers it needs are not shared with the
+// other conversions' paths.
+[[gnu::noinline]] int scan_double(const char *text, void *target) {
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
     const DecimalText t = decimal_text(s);
