@@ -295,8 +295,10 @@ void format_case(Random &r, unsigned long index) {
             if (std::isfinite(d) && d != 0 && r.chance(2)) x += x * 0x1p-60L * r.between(-8, 8);
             n = with_stars(width_star, precision_star, width, precision,
                            [&](auto... stars) { return engines::format(buf, cap, f, stars..., x); });
+            // The bytes that hold the value: an 80-bit one leaves padding
+            // that nothing sets.
             unsigned char b[sizeof(long double)] = {};
-            std::memcpy(b, &x, sizeof x);
+            std::memcpy(b, &x, LDBL_MANT_DIG == 64 ? 10 : sizeof x);
             for (unsigned char c : b) shown += "0123456789abcdef"[c >> 4], shown += "0123456789abcdef"[c & 15];
         } else {
             n = with_stars(width_star, precision_star, width, precision,
