@@ -115,24 +115,37 @@ constexpr std::uint64_t eight_digits_value(std::uint64_t word) {
 // have more.
 constexpr int digits_one_by_one = 6;
 
-// Reads the run of decimal digits at p into w (w x 10 + each digit, modulo
-// 2^64) and returns its end.  `text_end` is the end of the whole text, found
-// the first time a run is long enough to need it.
-[[gnu::always_inline]] inline const char *digit_run(const char *p, std::uint64_t &w, const char *&text_end) {
-    for (int i = 0; i < digits_one_by_one; ++i, ++p) {
-        const auto digit = static_cast<unsigned char>(*p - '0');
-        if (digit > 9) return p;
-        w = w * 10 + digit;
-    }
-    if (!numbers::is_decimal_digit(*p)) return p;
-    if (!text_end) text_end = p + std::strlen(p);
+// A run of digits read: where it ends, and w x 10^count + its value, modulo
+// 2^64, for the w it was read onto.
+struct DigitRun {
+    const char *end;
+    std::uint64_t w;
+};
+
+// The rest of a long run at p, eight digits at a time as long as the text
+// (whose length is looked up) has eight bytes left.  Out of line, as few
+// runs reach it.
+[[gnu::noinline]] DigitRun long_digit_run(const char *p, std::uint64_t w) {
+    const char *text_end = p + std::strlen(p);
     std::uint64_t word;
     while (text_end - p >= 8 && (std::memcpy(&word, p, sizeof word), eight_digits(word))) {
         w = w * 100000000u + eight_digits_value(word);
         p += 8;
     }
     for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
-    return p;
+    return {p, w};
+}
+
+// Reads the run of decimal digits at p onto w (w x 10 + each digit, modulo
+// 2^64).
+[[gnu::always_inline]] inline DigitRun digit_run(const char *p, std::uint64_t w) {
+    for (int i = 0; i < digits_one_by_one; ++i, ++p) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) return {p, w};
+        w = w * 10 + digit;
+    }
+    if (!numbers::is_decimal_digit(*p)) return {p, w};
+    return long_digit_run(p, w);
 }
 
 // A significand of more than 19 digits, leading zeros counted, from
@@ -165,16 +178,16 @@ Significand long_significand(const char *mantissa, const char *integer_end, long
     const char *p = s;
     if (*p == '+' || *p == '-') t.negative = *p++ == '-';
     t.mantissa = p;
-    const char *text_end = nullptr;
-    std::uint64_t w = 0;  // every digit, modulo 2^64
-    p = digit_run(p, w, text_end);
-    const char *integer_end = p;
+    DigitRun run = digit_run(p, 0);  // every digit, modulo 2^64
+    const char *integer_end = p = run.end;
     long long decimals = 0;
     if (*p == '.') {
         const char *fraction = ++p;
-        p = digit_run(p, w, text_end);
+        run = digit_run(p, run.w);
+        p = run.end;
         decimals = p - fraction;
     }
+    const std::uint64_t w = run.w;
     const long long digits = (integer_end - t.mantissa) + decimals;
     if (digits == 0) return t;
     long long e = 0;
@@ -395,16 +408,20 @@ bool is_double_conversion(const char *fmt) {
     return store(target, decimal_value<double>(t));
 }
 
-}  // namespace
-
-int scan(const char *text, const char *fmt, void *target) {
-    if (is_double_conversion(fmt)) return scan_double(text, target);
+// Every other conversion, out of line for the same reason.
+[[gnu::noinline]] int scan_other(const char *text, const char *fmt, void *target) {
     Target kind{};
     if (!conversion_target(fmt, kind)) return 0;
     if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
     return scan_number(s, kind, target);
+}
+
+}  // namespace
+
+int scan(const char *text, const char *fmt, void *target) {
+    return is_double_conversion(fmt) ? scan_double(text, target) : scan_other(text, fmt, target);
 }
 
 double parse_double(const char *text, const char **end) {
