@@ -9,6 +9,8 @@
 #             needing libc and libm alone
 #   program   a dynamic executable that needs libc and libm alone
 #   depends   libvalio-dev on libvalio1 of the same version
+#   hardened  library and program bound at load (BIND_NOW), with GNU_RELRO,
+#             the stack protector and checked C library calls; vantrel PIE
 #   lintian   --pedantic: no error and no warning
 #   in use    the installed vantrel prints the default dialogue; a C program
 #             builds against libvalio-dev through pkg-config and through
@@ -57,6 +59,20 @@ diff -u "$here/deb/libvalio1.symbols" "$out/exported" || fail "libvalio.so.1 exp
 program=$out/root/usr/bin/vantrel
 readelf -l "$program" | grep -q 'Requesting program interpreter' || fail "vantrel is not a dynamic executable"
 [ "$(needed "$program" | tr '\n' ' ')" = "libc.so.6 libm.so.6 " ] || fail "vantrel needs $(needed "$program")"
+
+# Hardened as Debian builds: relocations bound at load (BIND_NOW) and then
+# read-only (GNU_RELRO), the stack protector and the C library's checked
+# calls in use, and the program position-independent.
+hardened() {  # FILE NAME
+    readelf -d "$1" | grep -Eq '\(FLAGS\) +BIND_NOW' || fail "$2: no BIND_NOW among its FLAGS"
+    readelf -lW "$1" | grep -Eq '^ +GNU_RELRO ' || fail "$2: no GNU_RELRO segment"
+    nm -D --undefined-only "$1" | grep -q ' __stack_chk_fail@' || fail "$2: built without the stack protector"
+    nm -D --undefined-only "$1" | grep -Eq ' __[a-z]+_chk@' || fail "$2: calls none of the checked functions"
+}
+hardened "$lib" libvalio.so.1
+hardened "$program" vantrel
+readelf -h "$program" | grep -Eq '^ +Type: +DYN ' && readelf -d "$program" | grep -Eq '\(FLAGS_1\) .* PIE\b' ||
+    fail "vantrel is not a position-independent executable"
 
 lintian --pedantic "$out"/*.deb >"$out/lintian.log" 2>&1 || true
 if grep -E '^[EW]: ' "$out/lintian.log"; then fail "lintian reports the errors and warnings above"; fi
