@@ -93,8 +93,13 @@ while read -r path; do
     grep -qxF "$path" "$out/vantrel.files" || fail "the man page names $path, which vantrel does not ship"
 done < <(gzip -dc "$out/root/usr/share/man/man1/vantrel.1.gz" | grep -oE '/usr/[A-Za-z0-9_./-]*[A-Za-z0-9_]' || true)
 
-# needed FILE: the shared libraries FILE loads, one a line.
-needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | LC_ALL=C sort; }
+# needed FILE: the shared libraries FILE loads, one a line; the dynamic
+# loader, which runs every dynamic program anyway, left out (on arm64 the
+# stack protector's guard lives there).
+needed() {
+    readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | { grep -Ev '^ld-linux[-a-z0-9_]*\.so\.[0-9]+$' || true; } |
+        LC_ALL=C sort
+}
 
 lib=$out/root/usr/lib/$multiarch/libvalio.so.$version
 [ "$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')" = libvalio.so.1 ] || fail "SONAME of $lib"
