@@ -362,7 +362,7 @@ struct Floating<float> {
 template <class Float>
 class ParseFloating : public testing::Test {};
 
-TYPED_TEST_SUITE(ParseFloating, testtypes::Floating, testtypes::FloatingName);
+TYPED_TEST_SUITE(ParseFloating, testtypes::Floating);
 
 TYPED_TEST(ParseFloating, CorrectlyRoundedLikeTheCLibrary) {
     using F = Floating<TypeParam>;

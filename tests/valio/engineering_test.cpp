@@ -305,7 +305,7 @@ struct Property<float> {
 
 template <class T>
 class EngineeringProperty : public testing::Test {};
-TYPED_TEST_SUITE(EngineeringProperty, testtypes::Floating, testtypes::FloatingName);
+TYPED_TEST_SUITE(EngineeringProperty, testtypes::Floating);
 
 // Every bit pattern is equally likely, so every exponent is too: subnormals,
 // zeros, infinities and NaNs all turn up.  Added to them, each power of ten

@@ -178,7 +178,7 @@ struct Random<float> {
 template <class T>
 class PrecOnRandom : public testing::Test {};
 
-TYPED_TEST_SUITE(PrecOnRandom, testtypes::Floating, testtypes::FloatingName);
+TYPED_TEST_SUITE(PrecOnRandom, testtypes::Floating);
 
 TYPED_TEST(PrecOnRandom, AgreesWithTheDefinition) {
     using R = Random<TypeParam>;
