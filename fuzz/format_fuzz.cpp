@@ -1,8 +1,8 @@
 // The formatted print with a format text and arguments taken from the input.
 //
-// Mode 0 (con::vformat): the format is cut before the first conversion we
+// Mode 0 (engines::vformat): the format is cut before the first conversion we
 // could not pass a well-typed argument to, and at most three arguments
-// (values and "*" widths) are passed.  Mode 1 (con::format_arg): the format is
+// (values and "*" widths) are passed.  Mode 1 (engines::format_arg): the format is
 // arbitrary and the single value has a kind of its own; formats that clearly
 // do not take exactly that value must be refused.
 //
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "console/format.h"
+#include "engines/format.h"
 #include "console/output.h"
 #include "fuzz_input.h"
 #include "number_reference.h"
@@ -171,18 +171,18 @@ int star_value(fz::Input &in) {
     return static_cast<int>(raw % (max_field + 1));
 }
 
-bool to_stdout = false;  // call() prints with con::vprint instead
+bool to_stdout = false;  // call() prints with engines::vprint instead
 fz::StdoutPipe *stdout_pipe;
 
 int call(char *buf, std::size_t cap, const char *fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    int r = to_stdout ? con::vprint(fmt, ap) : con::vformat(buf, cap, fmt, ap);
+    int r = to_stdout ? engines::vprint(fmt, ap) : engines::vformat(buf, cap, fmt, ap);
     va_end(ap);
     return r;
 }
 
-// Calls con::vformat with the values as their own C types (at most three).
+// Calls engines::vformat with the values as their own C types (at most three).
 template <class... T>
 int dispatch(char *buf, std::size_t cap, const char *fmt, const std::vector<Value> &values,
              std::size_t next, T... typed) {
@@ -350,7 +350,7 @@ void fuzz_vformat(fz::Input &in, std::size_t cap) {
     to_stdout = true;
     int printed = dispatch(nullptr, 0, fmt.c_str(), values, 0);
     to_stdout = false;
-    con::flush_output();
+    console::flush_output();
     std::string streamed = stdout_pipe->drain();
     FZ_CHECK(printed == r, "print of \"" + fz::printable(fmt) + "\" gave " + std::to_string(printed) +
                                ", format " + std::to_string(r));
@@ -368,7 +368,7 @@ void fuzz_vformat(fz::Input &in, std::size_t cap) {
 // accepted, and which we leave to the implementation.
 enum class Verdict { Refuse, Accept, Open };
 
-Verdict verdict(const std::vector<Piece> &pieces, con::Arg::Kind kind, const Conversion **only) {
+Verdict verdict(const std::vector<Piece> &pieces, engines::Arg::Kind kind, const Conversion **only) {
     const Conversion *conv = nullptr;
     bool open = false;
     for (const Piece &p : pieces) {
@@ -394,19 +394,19 @@ Verdict verdict(const std::vector<Piece> &pieces, con::Arg::Kind kind, const Con
     bool floating = std::string("eEfFgG").find(letter) != std::string::npos;
     bool fits = false, clash = false;
     switch (kind) {
-    case con::Arg::Int:
+    case engines::Arg::Int:
         fits = (integer && (size == 0 || size == 'h')) || (letter == 'c' && size == 0);
         clash = floating || letter == 's' || (integer && size == 'l');
         break;
-    case con::Arg::Long:
+    case engines::Arg::Long:
         fits = integer && size == 'l';
         clash = floating || letter == 's' || letter == 'c' || (integer && size != 'l');
         break;
-    case con::Arg::Double:
+    case engines::Arg::Double:
         fits = floating && (size == 0 || size == 'l');
         clash = !floating || size == 'L' || size == 'h';
         break;
-    case con::Arg::String:
+    case engines::Arg::String:
         fits = letter == 's' && size == 0;
         clash = letter != 's';
         break;
@@ -417,28 +417,28 @@ Verdict verdict(const std::vector<Piece> &pieces, con::Arg::Kind kind, const Con
 }
 
 void fuzz_format_arg(fz::Input &in, std::size_t cap) {
-    auto kind = static_cast<con::Arg::Kind>(in.byte() % 4);
+    auto kind = static_cast<engines::Arg::Kind>(in.byte() % 4);
     std::string fmt = in.text(40);
-    con::Arg arg{};
+    engines::Arg arg{};
     arg.kind = kind;
     Value v;
     std::string text;
     switch (kind) {
-    case con::Arg::Int: arg.i = v.i = in.raw<int>(); v.u = static_cast<unsigned>(v.i); break;
-    case con::Arg::Long:
+    case engines::Arg::Int: arg.i = v.i = in.raw<int>(); v.u = static_cast<unsigned>(v.i); break;
+    case engines::Arg::Long:
         arg.i = v.l = in.raw<long>();
         v.ul = static_cast<unsigned long>(v.l);
         break;
-    case con::Arg::Double: arg.d = v.d = in.raw<double>(); v.kind = Kind::Double; break;
-    case con::Arg::String:
+    case engines::Arg::Double: arg.d = v.d = in.raw<double>(); v.kind = Kind::Double; break;
+    case engines::Arg::String:
         text = in.text(24);
         arg.s = v.s = text.c_str();
         v.kind = Kind::String;
         break;
     }
-    check_capacity(cap, fmt, [&](char *buf, std::size_t n) { return con::format_arg(buf, n, fmt.c_str(), arg); });
-    con::Field field{99, 99};
-    int r = con::format_arg(big, big_capacity, fmt.c_str(), arg, &field);
+    check_capacity(cap, fmt, [&](char *buf, std::size_t n) { return engines::format_arg(buf, n, fmt.c_str(), arg); });
+    engines::Field field{99, 99};
+    int r = engines::format_arg(big, big_capacity, fmt.c_str(), arg, &field);
     std::vector<Piece> pieces = parse(fmt);
     const Conversion *conv = nullptr;
     switch (verdict(pieces, kind, &conv)) {
@@ -452,7 +452,7 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
     FZ_CHECK(r >= 0, "format_arg refused \"" + fz::printable(fmt) + "\" for kind " +
                          std::to_string(static_cast<int>(kind)));
     std::string expected;
-    con::Field want{0, 0};
+    engines::Field want{0, 0};
     for (const Piece &p : pieces) {
         if (p.literal) {
             expected += p.text;
@@ -460,8 +460,8 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
         }
         want.begin = expected.size();
         Value typed = v;
-        if (kind == con::Arg::Int) typed.kind = p.conv.letter == 'u' ? Kind::Unsigned : Kind::Int;
-        if (kind == con::Arg::Long) typed.kind = p.conv.letter == 'u' ? Kind::ULong : Kind::Long;
+        if (kind == engines::Arg::Int) typed.kind = p.conv.letter == 'u' ? Kind::Unsigned : Kind::Int;
+        if (kind == engines::Arg::Long) typed.kind = p.conv.letter == 'u' ? Kind::ULong : Kind::Long;
         std::string piece;
         if (!expected_piece(p.conv, typed, piece)) return;
         expected += piece;

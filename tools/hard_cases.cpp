@@ -20,15 +20,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/double_double_math.h"
+#include "floating/double_double_math.h"
 
 namespace {
 
-using Estimate = con::DD (*)(double);
+using Estimate = floating::DD (*)(double);
 
 // How far, in units of the estimate's last place, the estimate lies from
 // the nearest midpoint between two doubles.
-double midpoint_distance(con::DD y) {
+double midpoint_distance(floating::DD y) {
     const auto bits = std::bit_cast<std::uint64_t>(y.hi);
     const bool away = y.lo != 0 && std::signbit(y.lo) == std::signbit(y.hi);
     const double other = std::bit_cast<double>(away ? bits + 1 : bits - 1);
@@ -42,7 +42,7 @@ const char *function_name = "";
 const char *region_name = "";
 long long evaluated = 0, printed = 0;
 
-void print(double x, con::DD y) {
+void print(double x, floating::DD y) {
     ++printed;
     std::printf("%s %s %016" PRIx64 " %016" PRIx64 " %016" PRIx64 "\n", function_name, region_name,
                 std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(y.hi),
@@ -53,12 +53,12 @@ void print(double x, con::DD y) {
 // a region without candidates still shows its hardest arguments.
 struct Near {
     double distance = 1, x = 0;
-    con::DD y{};
+    floating::DD y{};
 } nearest[8];
 
 void consider(Estimate f, double x) {
     ++evaluated;
-    const con::DD y = f(x);
+    const floating::DD y = f(x);
     const double distance = midpoint_distance(y);
     if (distance < candidate_distance) return print(x, y);
     Near *worst = nearest;
@@ -99,14 +99,14 @@ void asin_near_zero(int top_exponent) {
                 x -= g / (x2 * (0.5 + x2 * (3.0 / 8 + x2 * (5.0 / 16))));
             }
             if (x >= high) break;
-            if (x >= low) around(con::asin_estimate, x, x * x / 2);
+            if (x >= low) around(floating::asin_estimate, x, x * x / 2);
         }
     }
 }
 
 // asin(1 - d) = pi/2 - sqrt(2d) (1 + d/12 + ...), for the last doubles below 1.
 void asin_near_one(long long count) {
-    for (long long m = 1; m <= count; ++m) consider(con::asin_estimate, 1 - static_cast<double>(m) * 0x1p-53);
+    for (long long m = 1; m <= count; ++m) consider(floating::asin_estimate, 1 - static_cast<double>(m) * 0x1p-53);
 }
 
 // 1 - cos x = x^2/2 - x^4/24 + ... passes the midpoint 1 - (n + 1/2) 2^-53
@@ -121,7 +121,7 @@ void cos_near_zero(long long crossings) {
             const double g = x2 * (0.5 - x2 * (1.0 / 24 - x2 / 720)) - target;
             x -= g / (x * (1 - x2 * (1.0 / 6 - x2 / 120)));
         }
-        if (x >= 0x1p-27) around(con::cos_estimate, x, x * x);
+        if (x >= 0x1p-27) around(floating::cos_estimate, x, x * x);
     }
 }
 
@@ -134,7 +134,7 @@ void cos_near_zero(long long crossings) {
 // structure gives no argument nearer a midpoint than that.
 void cos_crossings_near_pi_over_2(int top_exponent) {
     const double pio2 = 0x1.921fb54442d18p+0;
-    const con::DD r0{0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
+    const floating::DD r0{0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110};
     for (int side = -1; side <= 1; side += 2) {  // x below pi/2, then above
         for (int j = -28; j < top_exponent; ++j) {
             // The fractional part of side r0 / u, from r0 scaled exactly.
@@ -155,7 +155,7 @@ void cos_crossings_near_pi_over_2(int top_exponent) {
                 if (r < low) continue;
                 // x = pi/2 - side r, to a few units: r0 is below one of them.
                 const double x = pio2 + side * r;
-                around(con::cos_estimate, x, r * r / 2 * (0x1p-52 / u));
+                around(floating::cos_estimate, x, r * r / 2 * (0x1p-52 / u));
             }
         }
     }
@@ -164,7 +164,7 @@ void cos_crossings_near_pi_over_2(int top_exponent) {
 // cos(pi/2 - r) = r - r^3/6 + ..., on both sides of pi/2.
 void cos_near_pi_over_2(long long count) {
     const double pio2 = 0x1.921fb54442d18p+0;
-    for (long long m = -count; m <= count; ++m) consider(con::cos_estimate, step(pio2, m));
+    for (long long m = -count; m <= count; ++m) consider(floating::cos_estimate, step(pio2, m));
 }
 
 // log10(10^k (1 + d)) = k + d / ln 10 - ..., around every power of ten.
@@ -175,7 +175,7 @@ void log10_near_powers_of_ten(long long count) {
         const double p = std::strtod(text, nullptr);
         for (long long m = -count; m <= count; ++m) {
             const double x = step(p, m);
-            if (x > 0 && x != 1 && std::isfinite(x)) consider(con::log10_estimate, x);
+            if (x > 0 && x != 1 && std::isfinite(x)) consider(floating::log10_estimate, x);
         }
     }
 }

@@ -11,7 +11,7 @@ rows=${2:-6}
 top=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$out"
 ${CXX:-g++} -std=c++20 -O2 -ffp-contract=off -I"$top/src" "$top/tools/hard_cases.cpp" \
-    "$top/src/console/double_double_math.cpp" -o "$out/hard_cases"
+    "$top/src/floating/double_double_math.cpp" -o "$out/hard_cases"
 # region and size: the exponent the arcsine's search stops below, the count
 # of doubles below 1 and on each side of pi/2 and of each power of ten, and
 # of the cosine's midpoint crossings near 0; the exponent its search near
