@@ -10,6 +10,8 @@
 //   tools/hard_cases.sh    builds this and runs every region through the
 //                          reference
 //
+//   hard_cases random N    prints N random arguments of each function
+//
 // Output lines: function region argument estimate.hi estimate.lo, the
 // last three as the bits of doubles in hexadecimal.
 #include <bit>
@@ -180,11 +182,41 @@ void log10_near_powers_of_ten(long long count) {
     }
 }
 
+// Random arguments over each function's whole domain, every one printed:
+// for the reference to measure the estimates' errors and check the
+// roundings at large.  Uniform, and spread logarithmically towards 0 (and
+// towards 1 for the arcsine).
+void random_arguments(long long count) {
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    auto uniform = [&state] {  // in [0, 1)
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<double>(state >> 11) * 0x1p-53;
+    };
+    for (long long i = 0; i < count; ++i) {
+        const double u = uniform(), spread = std::ldexp(1 + u, -static_cast<int>(uniform() * 40) - 1);
+        const double a = i % 3 == 0 ? u : i % 3 == 1 ? spread : 1 - std::ldexp(u, -static_cast<int>(uniform() * 50));
+        if (a >= 0x1p-26 && a <= 1) {
+            function_name = "asin";
+            print(a, floating::asin_estimate(a));
+        }
+        const double c = 2 * (i % 2 == 0 ? u : spread);
+        if (c >= 0x1p-27) {
+            function_name = "cos";
+            print(c, floating::cos_estimate(c));
+        }
+        const double x = std::ldexp(1 + u, static_cast<int>(uniform() * 2098) - 1074);
+        if (x != 1 && std::isfinite(x) && x > 0) {
+            function_name = "log10";
+            print(x, floating::log10_estimate(x));
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s asin0|asin1|cos0|cospi2|cospi2x|log10 SIZE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s asin0|asin1|cos0|cospi2|cospi2x|log10|random SIZE\n", argv[0]);
         return 2;
     }
     region_name = argv[1];
@@ -204,6 +236,9 @@ int main(int argc, char **argv) {
     } else if (std::strcmp(region_name, "cospi2x") == 0) {
         function_name = "cos";
         cos_crossings_near_pi_over_2(static_cast<int>(size));
+    } else if (std::strcmp(region_name, "random") == 0) {
+        random_arguments(size);
+        return 0;
     } else if (std::strcmp(region_name, "log10") == 0) {
         function_name = "log10";
         log10_near_powers_of_ten(size);

@@ -13,7 +13,7 @@ an estimate, the estimate's relative error (its base-2 logarithm).
               midpoint as rows of a C++ table, with their negations where
               the function is odd or even
 
-Needs python3-mpmath (Debian's package; tools/setup.sh reference).
+Needs python3-mpmath (Debian's package: sh tools/setup.sh reference).
 """
 import struct
 import sys

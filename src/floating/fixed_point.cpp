@@ -29,8 +29,8 @@ Fixed fixed(double d) {
     // d = mantissa 2^(exponent), that is mantissa 2^(exponent + 256) units.
     const int exponent = (biased == 0 ? 1 : biased) - 1075;
     int shift = exponent + Fixed::fraction_bits;
-    if (shift < 0) {  // below 2^-203 only a multiple of 2^-256 is allowed
-        mantissa >>= -shift;
+    if (shift < 0) {  // below 2^-203 only a multiple of 2^-256 (or 0) is allowed
+        mantissa = shift > -64 ? mantissa >> -shift : 0;
         shift = 0;
     }
     const Fixed magnitude = mantissa == 0 ? Fixed{} : from_magnitude(mantissa, shift);
