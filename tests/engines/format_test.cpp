@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "number_reference.h"
+#include "random_share.h"
 #include "stdio_capture.h"
 
 // Every allocation while g_counting is set is counted: operator new always,
@@ -269,13 +270,7 @@ TEST(Format, InfinityAndNan) {
     });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kReferenceValues = 20000;  // keeps the sanitizer run quick
-#elif defined(VANTREL_EMULATED_TARGET)
-constexpr int kReferenceValues = 200000;  // a fifth, under qemu
-#else
-constexpr int kReferenceValues = 1000000;
-#endif
+constexpr int kReferenceValues = share::random_count(1'000'000, 50);
 
 // "%.Nlf", "%.Nle" and "%.Nlg" against the exact reference, N in 0..17, over
 // magnitudes 1e-20..1e20 of both signs.  Half the values are log-uniform;
