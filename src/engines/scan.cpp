@@ -176,7 +176,10 @@ Significand long_significand(const char *mantissa, const char *integer_end, long
 [[gnu::always_inline]] inline DecimalText decimal_text(const char *s) {
     DecimalText t{s, s, s, false, 0, 0, false};
     const char *p = s;
-    if (*p == '+' || *p == '-') t.negative = *p++ == '-';
+    // The sign and the point are stepped over without a branch: whether
+    // they are there is as random as the answers typed.
+    t.negative = *p == '-';
+    p += t.negative || *p == '+';
     t.mantissa = p;
     DigitRun run = digit_run(p, 0);  // every digit, modulo 2^64
     const char *integer_end = p = run.end;
