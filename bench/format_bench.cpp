@@ -1,4 +1,4 @@
-// "%.8lf" into a buffer: our con::format against the fastest standard peer,
+// "%.8lf" into a buffer: our engines::format against the fastest standard peer,
 // std::to_chars(fixed, 8), and against the C library's snprintf, on the same
 // 10,000 values in one run.  The figures that matter are the ratios printed
 // at the end, "ours / peer".
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "console/format.h"
+#include "engines/format.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -57,7 +57,7 @@ void BM_to_chars(benchmark::State &state) {
 }
 
 void BM_con_format(benchmark::State &state) {
-    each_value(state, [](char *buf, double v) { return con::format(buf, kText, "%.8lf", v); });
+    each_value(state, [](char *buf, double v) { return engines::format(buf, kText, "%.8lf", v); });
 }
 
 BENCHMARK(BM_snprintf);
@@ -69,6 +69,6 @@ BENCHMARK(BM_con_format);
 int main(int argc, char **argv) {
     return benchio::run_and_report(
         argc, argv,
-        {{"con::format(\"%.8lf\") / std::to_chars(fixed, 8)", "BM_con_format", "BM_to_chars"},
-         {"con::format(\"%.8lf\") / snprintf(\"%.8lf\")", "BM_con_format", "BM_snprintf"}});
+        {{"engines::format(\"%.8lf\") / std::to_chars(fixed, 8)", "BM_con_format", "BM_to_chars"},
+         {"engines::format(\"%.8lf\") / snprintf(\"%.8lf\")", "BM_con_format", "BM_snprintf"}});
 }

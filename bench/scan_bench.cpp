@@ -1,4 +1,4 @@
-// Reading decimal texts: con::scan("%lf") and con::parse_double against the
+// Reading decimal texts: engines::scan("%lf") and engines::parse_double against the
 // fastest standard peer, std::from_chars, and against strtod, on the same
 // 10,000 texts of 1 to 17 significant digits in one run.  The figures that
 // matter are the ratios printed at the end, "ours / peer".
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/scan.h"
+#include "engines/scan.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -72,13 +72,13 @@ void BM_from_chars(benchmark::State &state) {
 }
 
 void BM_parse_double(benchmark::State &state) {
-    each_text(state, [](const std::string &s) { return con::parse_double(s.c_str(), nullptr); });
+    each_text(state, [](const std::string &s) { return engines::parse_double(s.c_str(), nullptr); });
 }
 
 void BM_scan_lf(benchmark::State &state) {
     each_text(state, [](const std::string &s) {
         double d = 0;
-        con::scan(s.c_str(), "%lf", &d);
+        engines::scan(s.c_str(), "%lf", &d);
         return d;
     });
 }
@@ -93,7 +93,7 @@ BENCHMARK(BM_scan_lf);
 int main(int argc, char **argv) {
     return benchio::run_and_report(
         argc, argv,
-        {{"con::scan(\"%lf\") / std::from_chars", "BM_scan_lf", "BM_from_chars"},
-         {"con::parse_double / std::from_chars", "BM_parse_double", "BM_from_chars"},
-         {"con::scan(\"%lf\") / strtod", "BM_scan_lf", "BM_strtod"}});
+        {{"engines::scan(\"%lf\") / std::from_chars", "BM_scan_lf", "BM_from_chars"},
+         {"engines::parse_double / std::from_chars", "BM_parse_double", "BM_from_chars"},
+         {"engines::scan(\"%lf\") / strtod", "BM_scan_lf", "BM_strtod"}});
 }

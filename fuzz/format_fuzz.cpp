@@ -8,10 +8,10 @@
 // conversion's value has its own C type.  The format is then read back here,
 // apart from the formatter, to say what it must print.
 //
-// Mode 0 (con::vformat, con::format and con::vprint): up to eight pieces and
+// Mode 0 (engines::vformat, engines::format and engines::vprint): up to eight pieces and
 // at most four arguments (values and "*" widths and precisions); the format
 // ends after the first conversion the call must refuse.  Mode 1
-// (con::format_arg): none, one or two conversions around text, opened by "%"
+// (engines::format_arg): none, one or two conversions around text, opened by "%"
 // or bare, and a single value with a kind of its own; formats that clearly do
 // not take exactly that value must be refused.
 //
@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "console/format.h"
+#include "engines/format.h"
 #include "console/output.h"
 #include "fuzz_input.h"
 #include "number_reference.h"
@@ -260,21 +260,21 @@ Value value_of(Kind kind, fz::Input &in, Texts &texts, long long precision) {
     return v;
 }
 
-bool to_stdout = false;  // call() prints with con::vprint instead
-bool variadic = false;   // call() calls con::format rather than con::vformat
+bool to_stdout = false;  // call() prints with engines::vprint instead
+bool variadic = false;   // call() calls engines::format rather than engines::vformat
 fz::StdoutPipe *stdout_pipe;
 
 int call(char *buf, std::size_t cap, const char *fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
-    int r = to_stdout ? con::vprint(fmt, ap) : con::vformat(buf, cap, fmt, ap);
+    int r = to_stdout ? engines::vprint(fmt, ap) : engines::vformat(buf, cap, fmt, ap);
     va_end(ap);
     return r;
 }
 
 template <class... T>
 int call_typed(char *buf, std::size_t cap, const char *fmt, T... typed) {
-    if (variadic && !to_stdout) return con::format(buf, cap, fmt, typed...);
+    if (variadic && !to_stdout) return engines::format(buf, cap, fmt, typed...);
     return call(buf, cap, fmt, typed...);
 }
 
@@ -544,7 +544,7 @@ void fuzz_vformat(fz::Input &in, std::size_t cap) {
     to_stdout = true;
     int printed = dispatch(nullptr, 0, fmt.c_str(), values, 0);
     to_stdout = false;
-    con::flush_output();
+    console::flush_output();
     std::string streamed = stdout_pipe->drain();
     FZ_CHECK(printed == r, "print of " + what + " gave " + std::to_string(printed) + ", format " +
                                std::to_string(r));
@@ -556,7 +556,7 @@ void fuzz_vformat(fz::Input &in, std::size_t cap) {
 // accepted, and which we leave to the implementation.
 enum class Verdict { Refuse, Accept, Open };
 
-Verdict verdict(const std::vector<Piece> &pieces, con::Arg::Kind kind, const Conversion **only) {
+Verdict verdict(const std::vector<Piece> &pieces, engines::Arg::Kind kind, const Conversion **only) {
     const Conversion *conv = nullptr;
     bool open = false;
     for (const Piece &p : pieces) {
@@ -582,19 +582,19 @@ Verdict verdict(const std::vector<Piece> &pieces, con::Arg::Kind kind, const Con
     bool floating = std::string("eEfFgG").find(letter) != std::string::npos;
     bool fits = false, clash = false;
     switch (kind) {
-    case con::Arg::Int:
+    case engines::Arg::Int:
         fits = (integer && (size == 0 || size == 'h')) || (letter == 'c' && size == 0);
         clash = floating || letter == 's' || (integer && size == 'l');
         break;
-    case con::Arg::Long:
+    case engines::Arg::Long:
         fits = integer && size == 'l';
         clash = floating || letter == 's' || letter == 'c' || (integer && size != 'l');
         break;
-    case con::Arg::Double:
+    case engines::Arg::Double:
         fits = floating && (size == 0 || size == 'l');
         clash = !floating || size == 'L' || size == 'h';
         break;
-    case con::Arg::String:
+    case engines::Arg::String:
         fits = letter == 's' && size == 0;
         clash = letter != 's';
         break;
@@ -605,49 +605,49 @@ Verdict verdict(const std::vector<Piece> &pieces, con::Arg::Kind kind, const Con
 }
 
 void fuzz_format_arg(fz::Input &in, std::size_t cap) {
-    auto kind = static_cast<con::Arg::Kind>(in.pick(4));
-    const auto opening = in.pick(4) == 0 ? con::Opening::Bare : con::Opening::Percent;
+    auto kind = static_cast<engines::Arg::Kind>(in.pick(4));
+    const auto opening = in.pick(4) == 0 ? engines::Opening::Bare : engines::Opening::Percent;
     // Text, then none, one or two conversions, each with text after it.
     std::string fmt;
-    if (opening == con::Opening::Percent && in.pick(2)) fmt += escaped(literal_text(in));
+    if (opening == engines::Opening::Percent && in.pick(2)) fmt += escaped(literal_text(in));
     unsigned conversions = in.pick(8);
     conversions = conversions == 0 ? 0 : conversions < 6 ? 1 : 2;
     for (unsigned k = 0; k < conversions; ++k) {
         std::string text = conversion_text(in);
-        fmt += opening == con::Opening::Bare && fmt.empty() ? text.substr(1) : text;
+        fmt += opening == engines::Opening::Bare && fmt.empty() ? text.substr(1) : text;
         if (in.pick(2)) fmt += escaped(literal_text(in));
     }
-    if (opening == con::Opening::Bare && conversions == 0) fmt = escaped(literal_text(in));
-    con::Arg arg{};
+    if (opening == engines::Opening::Bare && conversions == 0) fmt = escaped(literal_text(in));
+    engines::Arg arg{};
     arg.kind = kind;
     Value v;
     Texts texts;
     switch (kind) {
-    case con::Arg::Int: arg.i = v.i = in.integer<int>(); v.u = static_cast<unsigned>(v.i); break;
-    case con::Arg::Long:
+    case engines::Arg::Int: arg.i = v.i = in.integer<int>(); v.u = static_cast<unsigned>(v.i); break;
+    case engines::Arg::Long:
         arg.i = v.l = in.integer<long>();
         v.ul = static_cast<unsigned long>(v.l);
         break;
-    case con::Arg::Double: arg.d = v.d = in.floating(); v.kind = Kind::Double; break;
-    case con::Arg::String:
+    case engines::Arg::Double: arg.d = v.d = in.floating(); v.kind = Kind::Double; break;
+    case engines::Arg::String:
         arg.s = v.s = in.pick(16) == 0 ? nullptr : texts.add(in.text(24), true);
         v.kind = Kind::String;
         break;
     }
     const std::string what = "format_arg \"" + fz::printable(fmt) + "\"" +
-                             (opening == con::Opening::Bare ? " bare" : "") + " for kind " +
+                             (opening == engines::Opening::Bare ? " bare" : "") + " for kind " +
                              std::to_string(static_cast<int>(kind));
     check_capacity(cap, fmt, [&](char *buf, std::size_t n) {
-        return con::format_arg(buf, n, fmt.c_str(), arg, nullptr, opening);
+        return engines::format_arg(buf, n, fmt.c_str(), arg, nullptr, opening);
     });
-    con::Field field{99, 99};
-    int r = con::format_arg(big, big_capacity, fmt.c_str(), arg, &field, opening);
+    engines::Field field{99, 99};
+    int r = engines::format_arg(big, big_capacity, fmt.c_str(), arg, &field, opening);
     // A bare format opens with its conversion: a "%" there is none.
-    if (opening == con::Opening::Bare && (fmt.empty() || fmt[0] == '%')) {
+    if (opening == engines::Opening::Bare && (fmt.empty() || fmt[0] == '%')) {
         FZ_CHECK(r == -1, what + " accepted");
         return;
     }
-    std::vector<Piece> pieces = parse(opening == con::Opening::Bare ? "%" + fmt : fmt);
+    std::vector<Piece> pieces = parse(opening == engines::Opening::Bare ? "%" + fmt : fmt);
     const Conversion *conv = nullptr;
     switch (verdict(pieces, kind, &conv)) {
     case Verdict::Refuse:
@@ -660,7 +660,7 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
     std::string expected;
     bool text_known = true;
     unsigned long long length = 0;
-    con::Field want{0, 0};
+    engines::Field want{0, 0};
     for (const Piece &p : pieces) {
         if (p.literal) {
             expected += p.text;
@@ -669,8 +669,8 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
         }
         want.begin = expected.size();
         Value typed = v;
-        if (kind == con::Arg::Int) typed.kind = p.conv.letter == 'u' ? Kind::Unsigned : Kind::Int;
-        if (kind == con::Arg::Long) typed.kind = p.conv.letter == 'u' ? Kind::ULong : Kind::Long;
+        if (kind == engines::Arg::Int) typed.kind = p.conv.letter == 'u' ? Kind::Unsigned : Kind::Int;
+        if (kind == engines::Arg::Long) typed.kind = p.conv.letter == 'u' ? Kind::ULong : Kind::Long;
         Expected e = expected_piece(p.conv, typed);
         if (!e.length_known) return;
         text_known = text_known && e.text_known;
@@ -688,8 +688,8 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
                  ", expected " + std::to_string(want.begin) + "+" + std::to_string(want.length));
     // To standard output, the same text.
     if (expected.size() >= fz::StdoutPipe::kept) return;
-    int printed = con::print_arg(fmt.c_str(), arg, opening);
-    con::flush_output();
+    int printed = engines::print_arg(fmt.c_str(), arg, opening);
+    console::flush_output();
     std::string streamed = stdout_pipe->drain();
     FZ_CHECK(printed == r && streamed == expected,
              "print_arg of " + what + " gave " + std::to_string(printed) + ", \"" + fz::printable(streamed) + "\"");

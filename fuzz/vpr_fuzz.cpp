@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/format.h"
+#include "engines/format.h"
 #include "console/output.h"
 #include "cf_reference.h"
 #include "fuzz_input.h"
@@ -43,7 +43,7 @@ double number_at(const unsigned char *value, int code) {
 
 std::string printed(void (*fn)()) {
     fn();
-    con::flush_output();
+    console::flush_output();
     return out->drain();
 }
 
@@ -56,7 +56,7 @@ int least_count(const unsigned char *value, const std::string &spec, int code) {
     for (int n = 0; n <= 9; ++n) {
         char fmt[8] = {'%', '.', static_cast<char>('0' + n), letter, 0};
         char text[512];
-        int length = con::format(text, sizeof text, fmt, x);
+        int length = engines::format(text, sizeof text, fmt, x);
         if (length < 0 || length > 79) return -1;
         double back = std::strtod(text, nullptr);
         if (code == VT_FLOAT) back = static_cast<float>(back);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs from Debian's archive what one step needs, as root or through sudo:
 #
-#   sh tools/setup.sh build   a C and C++ compiler, CMake and make
+#   sh tools/setup.sh build   a C and C++ compiler, CMake and Ninja
 #   sh tools/setup.sh test    that, and what the tests use
 #   sh tools/setup.sh cross   that, and the cross compilers and emulators
 #                             of the cross presets
@@ -11,10 +11,11 @@
 # missing.  The package lists are refreshed first, as a new system has none.
 set -eu
 
-build="cmake make g++"
+build="cmake ninja-build g++"
+# make for the parent projects of the subproject and install tests,
 # GoogleTest and Benchmark, tmux for the terminal test, pkg-config for the
 # install tests, groff for the man page, valgrind for the memcheck run.
-test="$build libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
+test="$build make libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
 # Debian's cross compilers for 32-bit x86 and 64-bit Arm Linux and for
 # Windows, qemu and wine to run their programs (GoogleTest's sources come
 # with libgtest-dev).

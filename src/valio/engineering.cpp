@@ -8,13 +8,13 @@
 #include <limits>
 #include <type_traits>
 
-#include "console/decimal_text.h"
-#include "console/format.h"
-#include "console/nearest_binary.h"
-#include "console/number_text.h"
-#include "console/rounded_math.h"
-#include "console/scan.h"
-#include "console/soft_extended.h"
+#include "numbers/decimal_text.h"
+#include "engines/format.h"
+#include "numbers/nearest_binary.h"
+#include "numbers/number_text.h"
+#include "floating/rounded_math.h"
+#include "engines/scan.h"
+#include "floating/soft_extended.h"
 #include "valio/prec.h"
 #include "valio/valio.h"
 
@@ -27,7 +27,7 @@ namespace {
 #if LDBL_MANT_DIG == 64
 using Extended = long double;
 
-Extended extended_value(con::SoftExtended x) {
+Extended extended_value(floating::SoftExtended x) {
     long double v = 0;
     std::memcpy(&v, &x.significand, sizeof x.significand);
     std::memcpy(reinterpret_cast<unsigned char *>(&v) + sizeof x.significand, &x.sign_exponent,
@@ -35,9 +35,9 @@ Extended extended_value(con::SoftExtended x) {
     return v;
 }
 #else
-using Extended = con::SoftWide;
+using Extended = floating::SoftWide;
 
-Extended extended_value(con::SoftExtended x) { return con::SoftWide(x); }
+Extended extended_value(floating::SoftExtended x) { return floating::SoftWide(x); }
 #endif
 static_assert(std::numeric_limits<float>::is_iec559 &&
                   std::numeric_limits<double>::is_iec559,
@@ -105,7 +105,7 @@ constexpr std::array<double, 2 * exact_power_max + 1> near_powers = [] {
 double power_of_ten(int k) {
     if (const int at = k + exact_power_max; at >= 0 && at <= 2 * exact_power_max)
         return near_powers[static_cast<std::size_t>(at)];
-    const double nearest = con::nearest_double(1, k, false);
+    const double nearest = numbers::nearest_double(1, k, false);
     if (k != 23 && k != 210) return nearest;
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);
 }
@@ -114,7 +114,7 @@ double power_of_ten(int k) {
 // long double pow gives them: all the nearest but 10^316, 10^321 and 10^324,
 // one unit above it.
 constexpr int extended_scale_max = 324;
-constexpr con::SoftExtended extended_powers[extended_scale_max - double_scale_max] = {
+constexpr floating::SoftExtended extended_powers[extended_scale_max - double_scale_max] = {
     {0xB201833B35D63F73, 0x4401}, {0xDE81E40A034BCF50, 0x4404}, {0x8B112E86420F6192, 0x4408},
     {0xADD57A27D29339F6, 0x440B}, {0xD94AD8B1C7380874, 0x440E}, {0x87CEC76F1C830549, 0x4412},
     {0xA9C2794AE3A3C69B, 0x4415}, {0xD433179D9C8CB842, 0x4418}, {0x849FEEC281D7F329, 0x441C},
@@ -157,14 +157,14 @@ struct Placed {
 // gives 6), so the logarithm itself decides; the C libraries' logarithms round
 // differently there, so it is our own.  `known` are a's digits when the
 // caller has them.
-std::int16_t decimal_exponent(double a, const con::SixteenUnits *known) {
+std::int16_t decimal_exponent(double a, const numbers::SixteenUnits *known) {
     // Farther than 2^-40 from a power of ten the logarithm's rounding cannot
     // reach one, so there the exponent of a's binade settles it.
-    if (int plain = 0; con::plain_decimal_exponent(a, plain)) return static_cast<std::int16_t>(plain);
+    if (int plain = 0; numbers::plain_decimal_exponent(a, plain)) return static_cast<std::int16_t>(plain);
     constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
-    const con::SixteenUnits u = known ? *known : con::sixteen_units(a);
+    const numbers::SixteenUnits u = known ? *known : numbers::sixteen_units(a);
     if (u.units < lowest + hair || u.units > 10 * lowest - hair)
-        return static_cast<std::int16_t>(std::floor(con::rounded_log10(a)));
+        return static_cast<std::int16_t>(std::floor(floating::rounded_log10(a)));
     return static_cast<std::int16_t>(u.point - 1);
 }
 
@@ -174,7 +174,7 @@ std::int16_t decimal_exponent(double a, const con::SixteenUnits *known) {
 // at most three times and leaves m below 1000, or at 1000 itself when a float
 // product rounded up to 10 and two steps followed.
 template <class M>
-Placed<M> place(M a, const con::SixteenUnits *known) {
+Placed<M> place(M a, const numbers::SixteenUnits *known) {
     const double a_wide = static_cast<double>(a);
     std::int16_t e = decimal_exponent(a_wide, known);
     M m = scaled<M>(a_wide, e);
@@ -229,7 +229,7 @@ ExponentText exponent_text(int e) {
     x.text[x.length++] = 'E';
     if (e < 0) x.text[x.length++] = '-';
     const auto magnitude = static_cast<std::uint64_t>(e < 0 ? -e : e);
-    x.length = static_cast<std::size_t>(con::write_decimal(x.text + x.length, magnitude) - x.text);
+    x.length = static_cast<std::size_t>(numbers::write_decimal(x.text + x.length, magnitude) - x.text);
     return x;
 }
 
@@ -241,7 +241,7 @@ template <class M>
 std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
     constexpr bool single = std::is_same_v<M, float>;
     const double x = m;
-    const con::SixteenUnits u = con::sixteen_units(x);
+    const numbers::SixteenUnits u = numbers::sixteen_units(x);
     const int n = prec_of_units(x, u, 'f', single);
     // Room for any count's text, beyond the longest one that occurs, and for
     // what the digit writers may store past their digits.  A text buffer with
@@ -249,8 +249,8 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     constexpr std::size_t room = 2 * number_text_max + 8;
     char number[room];
     char *const out = text_cap >= room ? text : number;
-    int length = con::format_fixed_units(out, room - 8, u, n, false);
-    if (length < 0) length = con::format_floating(out, room - 8, 'f', n, x, con::digits_of(u), u.units);
+    int length = engines::format_fixed_units(out, room - 8, u, n, false);
+    if (length < 0) length = engines::format_floating(out, room - 8, 'f', n, x, numbers::digits_of(u), u.units);
     if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
     const ExponentText tail = exponent_text(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
@@ -263,7 +263,7 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
 
 template <class M>
 std::size_t print_finite(const void *value, char *text, std::size_t text_cap,
-                         const con::SixteenUnits *known) {
+                         const numbers::SixteenUnits *known) {
     M x;
     std::memcpy(&x, value, sizeof x);
     // The sign goes and comes back by its bit, with no branch on it.
@@ -293,7 +293,7 @@ std::size_t append_suffix(char *text, std::size_t at, std::size_t text_cap,
 }  // namespace
 
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, std::size_t text_cap, const con::SixteenUnits *known,
+                        char *text, std::size_t text_cap, const numbers::SixteenUnits *known,
                         std::size_t *text_length) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
     const Value v = classify(value, code);
