@@ -154,31 +154,31 @@ public:
     }
 
     // A long double with a valid x87 pattern (the integer bit agrees with
-    // the exponent); three in four within about the range of a double, as
-    // the digits of the far ones are slow to compute.
+    // the exponent).  Seven in eight lie within about the range of a double:
+    // the digits of the far ones are slow to compute, here and in the
+    // formatter.
     long double long_floating() {
-        switch (pick(4)) {
-        case 0: return floating();
-        case 1: return std::strtold(decimal_text(-4950, 9880).c_str(), nullptr);
-        case 2: {
+        switch (pick(8)) {
+        case 0: case 1: return floating();
+        case 2: return std::strtold(decimal_text(-4950, 9880).c_str(), nullptr);
+        case 3: case 4: return std::strtold(decimal_text(-330, 650).c_str(), nullptr);
+        default: {
             auto fraction = raw<std::uint64_t>();
             auto top = raw<std::uint16_t>();
+            const bool negative = (top & 0x8000) != 0;
+            long double v = 0;
             if ((top & 0x7fff) == 0x7fff) {  // an infinity or a quiet NaN
-                fraction = (fraction & 1) ? 0 : fraction | (std::uint64_t{3} << 62);
-                long double v = fraction == 0 ? std::numeric_limits<long double>::infinity()
-                                              : std::numeric_limits<long double>::quiet_NaN();
-                return (top & 0x8000) ? -v : v;
+                v = (fraction & 1) ? std::numeric_limits<long double>::infinity()
+                                   : std::numeric_limits<long double>::quiet_NaN();
+            } else if ((top & 0x7fff) == 0) {  // subnormal: integer bit clear
+                v = std::ldexp(static_cast<long double>(fraction & ~(std::uint64_t{1} << 63)), -16382 - 63);
+            } else {
+                int exponent = static_cast<int>(top & 0x7fff) - 16383 - 63;
+                if ((top & 0x6000) != 0x6000) exponent = static_cast<int>(top & 0x1fff) % 2200 - 1100 - 63;
+                v = std::ldexp(static_cast<long double>(fraction | (std::uint64_t{1} << 63)), exponent);
             }
-            if ((top & 0x7fff) == 0) {  // subnormal: integer bit clear
-                fraction &= ~(std::uint64_t{1} << 63);
-                long double v = std::ldexp(static_cast<long double>(fraction), -16382 - 63);
-                return (top & 0x8000) ? -v : v;
-            }
-            long double m = static_cast<long double>(fraction | (std::uint64_t{1} << 63));
-            long double v = std::ldexp(m, static_cast<int>(top & 0x7fff) - 16383 - 63);
-            return (top & 0x8000) ? -v : v;
+            return negative ? -v : v;
         }
-        default: return std::strtold(decimal_text(-330, 650).c_str(), nullptr);
         }
     }
 

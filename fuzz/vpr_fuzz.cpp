@@ -214,6 +214,8 @@ std::string value_bytes(fz::Input &in, int code) {
 }
 
 std::string g_name, g_spec;
+int g_kind;
+std::size_t g_size;
 alignas(16) unsigned char g_value[72];
 
 }  // namespace
@@ -255,6 +257,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     std::string vpr_out = printed([] { vpr(g_name.c_str(), g_value, g_spec.c_str()); });
+    // valio.h: the typed call prints what vpr does for an object of the type
+    // the spec names, and only "vpr ERROR" for one of another kind (a spec
+    // that names no type gives vpr's own lines).
+    static constexpr struct { int kind; std::size_t size; } objects[] = {
+        {VALIO_KIND_CHARACTER, 1}, {VALIO_KIND_TEXT, 64},    {VALIO_KIND_SIGNED, 2},   {VALIO_KIND_UNSIGNED, 2},
+        {VALIO_KIND_SIGNED, 2},    {VALIO_KIND_UNSIGNED, 2}, {VALIO_KIND_SIGNED, 4},   {VALIO_KIND_UNSIGNED, 4},
+        {VALIO_KIND_FLOATING, 4},  {VALIO_KIND_FLOATING, 8}};
+    const bool matching = code >= 0 && in.pick(2) == 0;
+    g_kind = matching ? objects[code].kind : VALIO_KIND_OTHER;
+    g_size = matching ? objects[code].size : 8;
+    std::string typed_out = printed([] { valio_print(g_name.c_str(), g_value, g_kind, g_size, g_spec.c_str()); });
+    FZ_CHECK(typed_out == (matching || code < 0 ? vpr_out : "vpr ERROR\n"),
+             detail + ": valio_print printed \"" + fz::printable(typed_out) + "\", vpr \"" +
+                 fz::printable(vpr_out) + "\"");
     if (code < 0) {
         FZ_CHECK(vpr_out == "cf ERROR\nvpr ERROR\n", detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
         return 0;
