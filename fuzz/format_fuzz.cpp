@@ -8,12 +8,14 @@
 // conversion's value has its own C type.  The format is then read back here,
 // apart from the formatter, to say what it must print.
 //
-// Mode 0 (engines::vformat, engines::format and engines::vprint): up to eight pieces and
+// Modes 0 and 2 (engines::vformat and engines::vprint; engines::format and
+// engines::print): up to eight pieces and
 // at most four arguments (values and "*" widths and precisions); the format
 // ends after the first conversion the call must refuse.  Mode 1
 // (engines::format_arg): none, one or two conversions around text, opened by "%"
 // or bare, and a single value with a kind of its own; formats that clearly do
-// not take exactly that value must be refused.
+// not take exactly that value must be refused.  Mode 3: the writers that take a
+// value's digits already known (fuzz_writers below).
 //
 // Both print into a buffer of 0 to 16 bytes with guard bytes behind it, and
 // check that nothing lands past the capacity, that the buffer holds the
@@ -261,7 +263,7 @@ Value value_of(Kind kind, fz::Input &in, Texts &texts, long long precision) {
 }
 
 bool to_stdout = false;  // call() prints with engines::vprint instead
-bool variadic = false;   // call() calls engines::format rather than engines::vformat
+bool variadic = false;   // engines::format and engines::print rather than their va_list forms
 fz::StdoutPipe *stdout_pipe;
 
 int call(char *buf, std::size_t cap, const char *fmt, ...) {
@@ -274,8 +276,8 @@ int call(char *buf, std::size_t cap, const char *fmt, ...) {
 
 template <class... T>
 int call_typed(char *buf, std::size_t cap, const char *fmt, T... typed) {
-    if (variadic && !to_stdout) return engines::format(buf, cap, fmt, typed...);
-    return call(buf, cap, fmt, typed...);
+    if (!variadic) return call(buf, cap, fmt, typed...);
+    return to_stdout ? engines::print(fmt, typed...) : engines::format(buf, cap, fmt, typed...);
 }
 
 constexpr std::size_t max_arguments = 4;
@@ -695,6 +697,72 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
              "print_arg of " + what + " gave " + std::to_string(printed) + ", \"" + fz::printable(streamed) + "\"");
 }
 
+// The writers vpr calls with a value's digits already known.
+// format_floating: the bytes, result and buffer contract of format() of
+// "%.<precision><conv>".  format_fixed_units: the text of "%.<decimals>f",
+// grouped with commas when asked, nothing written past cap, nothing at all
+// on -1, and -1 only for zero, a value below one unit of its last decimal, a
+// text longer than its short forms or one that does not fit.
+void fuzz_writers(fz::Input &in, std::size_t cap) {
+    const double v = in.floating();
+    const char conv = "eEfFgG"[in.pick(6)];
+    int precision = -1;
+    switch (in.pick(8)) {
+    case 0: break;
+    case 1: precision = static_cast<int>(in.pick(100)); break;
+    case 2: precision = static_cast<int>(in.raw<std::uint16_t>() % 700); break;
+    default: precision = static_cast<int>(in.pick(18)); break;
+    }
+    std::uint64_t units = 0;
+    const bool finite = std::isfinite(v);
+    const numbers::Digits digits = finite ? numbers::sixteen_digits(v, units) : numbers::Digits{};
+    const std::string fmt = "%" + (precision >= 0 ? "." + std::to_string(precision) : std::string()) + conv;
+    const std::string what = "format_floating as \"" + fmt + "\" of " + fz::printable(std::to_string(v));
+    check_capacity(cap, fmt, [&](char *buf, std::size_t n) {
+        return engines::format_floating(buf, n, conv, precision, v, digits, units);
+    });
+    const int r = engines::format_floating(big, big_capacity, conv, precision, v, digits, units);
+    static char through_format[big_capacity];
+    const int whole = engines::format(through_format, big_capacity, fmt.c_str(), v);
+    FZ_CHECK(r == whole && std::memcmp(big, through_format, static_cast<std::size_t>(r < 0 ? 0 : r) + 1) == 0,
+             what + " gave \"" + fz::printable(std::string(big, static_cast<std::size_t>(r < 0 ? 0 : r))) +
+                 "\", format \"" + fz::printable(through_format) + "\"");
+    if (!finite || v == 0) return;
+
+    // The fixed writer, into up to 600 bytes.
+    const bool grouped = in.byte() & 1;
+    const std::size_t room = in.pick(2) ? in.pick(40) : in.raw<std::uint16_t>() % 600;
+    fz::Guarded<600> out(room);
+    const int n = engines::format_fixed_units(out.data(), room, numbers::sixteen_units(v), precision, grouped);
+    const std::string fixed = "format_fixed_units " + std::to_string(precision) + (grouped ? " grouped" : "") +
+                              " of " + fz::printable(std::to_string(v)) + " cap " + std::to_string(room);
+    FZ_CHECK(out.guard_intact(), fixed + ": written past cap");
+    if (precision < 0 || precision > 64) {
+        FZ_CHECK(n == -1 && out.untouched_from(0), fixed + " gave " + std::to_string(n));
+        return;
+    }
+    ref::Spec spec;
+    spec.precision = precision;
+    std::string text = ref::floating(v, spec);
+    const std::size_t sign = text[0] == '-' ? 1 : 0;
+    const std::size_t body = text.size() - sign;
+    if (grouped) {
+        const std::size_t point = text.find('.');
+        for (std::size_t at = point == std::string::npos ? text.size() : point; at > sign + 3; at -= 3)
+            text.insert(at - 3, ",");
+    }
+    if (n < 0) {
+        FZ_CHECK(out.untouched_from(0), fixed + ": refused, but written to");
+        const bool below_last_decimal = ref::sixteen(v).point + precision < 1;
+        FZ_CHECK(below_last_decimal || body > 64 || text.size() >= room, fixed + " refused \"" + text + "\"");
+        return;
+    }
+    FZ_CHECK(static_cast<std::size_t>(n) == text.size() && std::string(out.data(), text.size()) == text &&
+                 out.bytes[text.size()] == 0,
+             fixed + " gave " + std::to_string(n) + " \"" + fz::printable(std::string(out.data(), text.size())) +
+                 "\", expected \"" + text + "\"");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
@@ -706,8 +774,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fz::Input in(data, size);
     std::uint8_t head = in.byte();
     std::size_t cap = (head >> 2) % 17;
-    variadic = (head & 2) != 0;
-    if (head & 1) fuzz_format_arg(in, cap);
-    else fuzz_vformat(in, cap);
+    variadic = (head & 3) == 2;
+    switch (head & 3) {
+    case 1: fuzz_format_arg(in, cap); break;
+    case 3: fuzz_writers(in, cap); break;
+    default: fuzz_vformat(in, cap); break;
+    }
     return 0;
 }
