@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "number_reference.h"
+#include "random_share.h"
 #include "stdio_capture.h"
 
 // Every allocation while g_counting is set is counted: operator new always,
@@ -66,6 +67,10 @@ namespace {
 
 constexpr std::size_t kBig = 4096;
 
+// The formats are the cases under test, passed through, also with no
+// argument at all: what -Wformat-security warns of is the point here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 template <class... T>
 std::string text(const char *f, T... args) {
     char buf[kBig];
@@ -74,6 +79,7 @@ std::string text(const char *f, T... args) {
     EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(buf)) << f;
     return buf;
 }
+#pragma GCC diagnostic pop
 
 // snprintf's text, as a reference where our rule agrees with the C library.
 template <class... T>
@@ -264,13 +270,7 @@ TEST(Format, InfinityAndNan) {
     });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kReferenceValues = 20000;  // keeps the sanitizer run quick
-#elif defined(VANTREL_EMULATED_TARGET)
-constexpr int kReferenceValues = 200000;  // a fifth, under qemu
-#else
-constexpr int kReferenceValues = 1000000;
-#endif
+constexpr int kReferenceValues = share::random_count(1'000'000, 50);
 
 // "%.Nlf", "%.Nle" and "%.Nlg" against the exact reference, N in 0..17, over
 // magnitudes 1e-20..1e20 of both signs.  Half the values are log-uniform;
@@ -406,6 +406,29 @@ TEST(Format, StarWidthAndPrecision) {
     EXPECT_EQ(text("[%.*s]", 2, "abc"), "[ab]");
     EXPECT_EQ(text("[%0*d]", 4, 7), "[0007]");
     EXPECT_EQ(text("[%*d]", INT_MIN, 1), "<-1>");  // no positive width for it
+}
+
+// A null text is a caller's error: it shows as "(null)", and the precision
+// and width apply to that text as to any other.
+TEST(Format, NullTextShowsAsNull) {
+    const char *volatile none = nullptr;  // unknown to the compiler's checks
+    char buf[32];
+    EXPECT_EQ(engines::format(buf, sizeof buf, "[%s]", none), 8);
+    EXPECT_STREQ(buf, "[(null)]");
+    EXPECT_EQ(text("[%.3s|%8s|%-7s]", none, none, none), "[(nu|  (null)|(null) ]");
+}
+
+// Integers of 17 digits and more are written in runs of eight digits; a run
+// of zeros, or one below 10^7, keeps its leading zeros.
+TEST(Format, IntegersOfSeventeenDigitsAndMore) {
+    if constexpr (sizeof(long) == 8) {
+        const auto ten16 = static_cast<unsigned long>(10000000000000000ULL);
+        EXPECT_EQ(text("%lu|%lu", ten16, ten16 + 12345678), "10000000000000000|10000000012345678");
+        EXPECT_EQ(text("%ld|%lu", -static_cast<long>(ten16) - 1, ten16 * 1000 + 99999999),
+                  "-10000000000000001|10000000000099999999");
+    } else {
+        GTEST_SKIP() << "a long has 32 bits here";
+    }
 }
 
 TEST(Format, LargeWidthAndPrecisionAreStreamed) {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "floating/fp_environment.h"
+#include "random_share.h"
 
 namespace {
 
@@ -114,6 +115,11 @@ const HardCase hard_cases[] = {
     {"beyond half rounds to the smallest denormal", Op::mul, smallest_denormal, x80(kOne - 1, J | 1),
      smallest_denormal, 0},
     {"underflow to a signed zero", Op::mul, x80(kNeg | 1, J), x80(1, J), nzero, 0},
+    // A product just above half the smallest denormal, by bits only in the
+    // low word of the exact product: they must survive the shift to the
+    // denormal position as a sticky bit, or the tie goes to zero.
+    {"a low word beyond half rounds to the smallest denormal", Op::mul, x80(8160, ~0ULL), x80(8159, J | 1),
+     smallest_denormal, 0},
     // Signed zeros.
     {"x - x is +0", Op::sub, three, three, pzero, 0},
     {"-0 + -0 is -0", Op::add, nzero, nzero, nzero, 0},
@@ -385,7 +391,7 @@ SoftExtended nearby_operand(Random &rng, SoftExtended a) {
 }
 
 // Long enough to reach the rare paths, short enough for a sanitizer build.
-constexpr int random_rounds = 500000;
+constexpr int random_rounds = share::random_count(500'000);
 
 TEST_F(SoftExtendedTest, RandomOperationsMatchTheX87Unit) {
     Random rng{42};

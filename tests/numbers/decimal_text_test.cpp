@@ -9,12 +9,15 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "random_share.h"
 
 namespace {
 
 TEST(DecimalText, LengthAndDigitsOfEveryMagnitude) {
     std::mt19937_64 rng(1503);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < share::random_count(200'000); ++i) {
         const std::uint64_t n = rng() >> (rng() % 64);
         for (std::uint64_t v : {n, n + 1, n - 1}) {
             char out[numbers::decimal_digits_max + 1] = {};
@@ -29,6 +32,24 @@ TEST(DecimalText, LengthAndDigitsOfEveryMagnitude) {
     }
 }
 
+// Around every power of ten, and where the digits fall into two or three
+// runs of eight whose lower runs are zeros or below 10^7: random values all
+// but never land there.
+TEST(DecimalText, DigitsWhereTheirRunsBegin) {
+    std::vector<std::uint64_t> values = {0, 18446744073709551615u};
+    for (std::uint64_t p : numbers::powers_of_ten)
+        for (std::uint64_t v : {p - 1, p, p + 1, p + 12345678, p + 99999999})
+            values.push_back(v);
+    for (std::uint64_t v : values) {
+        char out[numbers::decimal_digits_max + 1] = {};
+        *numbers::write_decimal(out, v) = '\0';
+        EXPECT_EQ(out, std::to_string(v));
+    }
+    char out[numbers::decimal_digits_max + 1] = {};
+    *numbers::write_decimal(out, 10000000000000000u + 12345678) = '\0';
+    EXPECT_STREQ(out, "10000000012345678");
+}
+
 TEST(DecimalText, SplitAtAPowerOfTenIsTheDivision) {
     std::mt19937_64 rng(1504);
     constexpr std::uint64_t limit = std::uint64_t{1} << 54;
@@ -39,7 +60,7 @@ TEST(DecimalText, SplitAtAPowerOfTenIsTheDivision) {
             ASSERT_EQ(s.quotient, v / p) << v << " / 10^" << k;
             ASSERT_EQ(s.remainder, v % p) << v << " % 10^" << k;
         };
-        for (int i = 0; i < 100000; ++i) check(rng() % limit);
+        for (int i = 0; i < share::random_count(100'000); ++i) check(rng() % limit);
         // Just below and at each multiple near the ends, where an
         // approximate quotient would slip.
         for (std::uint64_t m : {std::uint64_t{1}, std::uint64_t{7}, (limit - 1) / p}) {
