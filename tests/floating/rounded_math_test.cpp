@@ -76,7 +76,7 @@ TEST(RoundedMath, TableOfArguments) {
 // The arguments the hard-case search (tools/hard_cases.sh) found nearest a
 // midpoint between two doubles in each region it covers, with the distance
 // of the true value from it in units of the last place (mpmath at 200
-// digits): those within 2^-27 of a unit are beyond what the double-double
+// digits): those within about 2^-27 of a unit are beyond what the double-double
 // estimate can settle.  The arcsine is odd and the cosine even, so each row
 // holds for -x too.
 TEST(RoundedMath, HardestArgumentsOfTheSearch) {
@@ -118,6 +118,9 @@ TEST(RoundedMath, HardestArgumentsOfTheSearch) {
         {rounded_log10, 0x1.1297872da152fp-515, -0x1.35fffffffffc4p+7},  // 2^-23.4
         {rounded_log10, 0x1.c3d79c9b8d896p-725, -0x1.b400000000012p+7},  // 2^-23.2
         {rounded_log10, 0x1.0624dd2f1563cp-10, -0x1.80000000011c2p+1},  // 2^-23.0
+        // log10 within 2^24 doubles of 1 on each side, where the result is small.
+        {rounded_log10, 0x1.fffffff0d2544p-1, -0x1.a5e1a0aa1391fp-31},  // 2^-26.5
+        {rounded_log10, 0x1.00000003e6796p+0, 0x1.b1a1bdb4757c1p-32},  // 2^-24.2
     };
     for (const Row &r : rows) {
         volatile double x = r.x;
