@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "random_share.h"
+
 namespace {
 
 using floating::rounded_asin;
@@ -145,13 +147,6 @@ bool nearest_double(long double reference, double &nearest) {
     return offset < 0.499L;
 }
 
-// Under qemu every instruction is emulated: a fifth of the arguments there.
-#if defined(VANTREL_EMULATED_TARGET)
-constexpr int random_count = 8000;
-#else
-constexpr int random_count = 40000;
-#endif
-
 std::uint64_t state = 0x853C49E6748FEA9BULL;
 double uniform() {  // in [0, 1)
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -173,7 +168,7 @@ double argument(int i, double top) {
 // than a double: every argument whose result is not within a thousandth of
 // a unit of a tie must round to the reference's nearest double.
 TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
-    constexpr int count = random_count;
+    constexpr int count = share::random_count(40000);
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         double x = argument(i, 1);
@@ -193,7 +188,7 @@ TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
 // The logarithm over the whole range, and within units of the powers of ten
 // where the libraries round differently.
 TEST(RoundedMath, Log10RoundsAsTheLongDoubleReference) {
-    constexpr int count = random_count;
+    constexpr int count = share::random_count(40000);
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         double x = 0;
