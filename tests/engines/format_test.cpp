@@ -67,6 +67,10 @@ namespace {
 
 constexpr std::size_t kBig = 4096;
 
+// The formats are the cases under test, passed through, also with no
+// argument at all: what -Wformat-security warns of is the point here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 template <class... T>
 std::string text(const char *f, T... args) {
     char buf[kBig];
@@ -75,6 +79,7 @@ std::string text(const char *f, T... args) {
     EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(buf)) << f;
     return buf;
 }
+#pragma GCC diagnostic pop
 
 // snprintf's text, as a reference where our rule agrees with the C library.
 template <class... T>
