@@ -32,7 +32,7 @@ report)
         gcovr --root "$root" --add-tracefile "$json" $flag --txt - |
             awk 'NF > 1 && $1 ~ /^src\// && $4 != "100%" && $4 != "--%"'
     done
-    gcovr --root "$root" --add-tracefile "$json" --print-summary --txt /dev/null
+    gcovr --root "$root" --add-tracefile "$json" --print-summary --txt "$build/coverage.txt"
     ;;
 *)
     echo "usage: figures.sh reset BUILD | report SRC BUILD" >&2
