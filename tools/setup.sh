@@ -15,9 +15,10 @@ set -eu
 
 build="cmake ninja-build g++"
 # make for the parent projects of the subproject and install tests,
-# GoogleTest and Benchmark, tmux for the terminal test, pkg-config for the
+# GoogleTest and Benchmark, the benchmarks' peers ({fmt}, fast_float,
+# double-conversion), tmux for the terminal test, pkg-config for the
 # install tests, groff for the man page, valgrind for the memcheck run.
-test="$build make libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
+test="$build make libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libfast-float-dev libdouble-conversion-dev tmux pkg-config groff-base valgrind"
 # Debian's cross compilers for 32-bit x86 and 64-bit Arm Linux and for
 # Windows, qemu and wine to run their programs (GoogleTest's sources come
 # with libgtest-dev).
