@@ -8,7 +8,7 @@
 
 void valio::report_no_type() { console::put_line("cf ERROR"); }
 
-int8_t cf(const char *spec) {
+int8_t valio_cf(const char *spec) {
     const int8_t code = spec ? valio::code_of(spec) : int8_t{-1};
     if (code < 0) valio::report_no_type();
     return code;

@@ -286,7 +286,7 @@ int valio::prec_of(const void *value, const Spec &spec) {
     return valio::prec_of_units(x, numbers::sixteen_units(x), *spec.first_floating, spec.code == VT_FLOAT);
 }
 
-int prec(const void *value, const char *spec) {
+int valio_prec(const void *value, const char *spec) {
     const floating::NearestRounding nearest;
     const valio::Spec read = valio::read_spec_reporting(spec);
     if (value == nullptr) return valio::no_count;

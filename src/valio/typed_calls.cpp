@@ -32,7 +32,7 @@ extern "C" void valio_print(const char *name, const void *value, int kind, size_
     if (names_another_type(spec, kind, size))
         console::put_line("vpr ERROR");
     else
-        vpr(name, value, spec);
+        valio_vpr(name, value, spec);
 }
 
 extern "C" void valio_prompt(const char *prompt, void *target, int kind, size_t size,
@@ -40,5 +40,5 @@ extern "C" void valio_prompt(const char *prompt, void *target, int kind, size_t 
     if (names_another_type(spec, kind, size) || lacks_text_room(spec, kind, size))
         console::put_line("VIN ERROR");
     else
-        vin(prompt, target, spec, dflt, unit);
+        valio_vin(prompt, target, spec, dflt, unit);
 }

@@ -14,10 +14,20 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
+
+/* The version of this header; valio_version() gives that of the library
+ * that runs.  A minor version adds names and changes none. */
+#define VALIO_VERSION_MAJOR 1
+#define VALIO_VERSION_MINOR 1
+#define VALIO_VERSION_PATCH 0
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* "MAJOR.MINOR.PATCH" of the library that runs, such as "1.1.0". */
+const char *valio_version(void);
 
 enum {
     VT_CHAR = 0,    /* int8_t (signed character) */
@@ -39,7 +49,7 @@ enum {
  * of "eEfFgG" VT_FLOAT, each overriding the last; "h" then subtracts 2, and
  * "l"/"L" adds 1 to VT_FLOAT and 2 to anything else.  So "lf" is VT_DOUBLE,
  * "hd" VT_SHORT, "%lf sec" VT_CHAR and "l" alone VT_STRING. */
-int8_t cf(const char *spec);
+int8_t valio_cf(const char *spec);
 
 /* The least count n from 0 to 9 for which the floating value at `value`,
  * printed with "%.n" ("%.nl" for VT_DOUBLE) and the spec's leftmost letter of
@@ -56,7 +66,7 @@ int8_t cf(const char *spec);
  * Infinities and NaNs give 10, as no text reads back within the tolerance of
  * them; so does a spec without any floating letter, and a null value or
  * spec.  Prints nothing unless cf does (a null spec prints "cf ERROR"). */
-int prec(const void *value, const char *spec);
+int valio_prec(const void *value, const char *spec);
 
 /* Prints the value at `value` (for VT_STRING the text itself) as `spec`
  * selects, after "name = " when name is not empty (never null).  The name, like every text
@@ -88,7 +98,7 @@ int prec(const void *value, const char *spec);
  *
  * Infinities and NaNs print as the formatter gives them: "inf", "-inf",
  * "nan" ("INF", "NAN" for E, F and G). */
-void vpr(const char *name, const void *value, const char *spec);
+void valio_vpr(const char *name, const void *value, const char *spec);
 
 /* Prints "prompt [default unit] ? ", reads one line and stores the value it
  * starts with at `target`, or the default when it yields none.
@@ -127,8 +137,22 @@ void vpr(const char *name, const void *value, const char *spec);
  * mode the caller has set (those of round-to-nearest), leave that mode as it
  * was, and raise none of the invalid-operation, division-by-zero and
  * overflow exceptions, whatever the value. */
+void valio_vin(const char *prompt, void *target, const char *spec, double dflt,
+               const char *unit);
+
+/* cf, prec, vpr and vin are the four above under their short names, which
+ * the documents use: valio_cf is cf, and so on.  The library itself calls
+ * only the valio_ names, so a program may define a function of a short
+ * name for its own use; its calls reach its own function.  Defining
+ * VALIO_NO_SHORT_NAMES before this header leaves the short names
+ * undeclared, for a program whose own function has another signature. */
+#ifndef VALIO_NO_SHORT_NAMES
+int8_t cf(const char *spec);
+int prec(const void *value, const char *spec);
+void vpr(const char *name, const void *value, const char *spec);
 void vin(const char *prompt, void *target, const char *spec, double dflt,
          const char *unit);
+#endif
 
 /* Typed calls.  vpr and vin trust the spec to name the type of the object
  * at the address they are given.  VALIO_PRINT and VALIO_PROMPT take a typed

@@ -158,7 +158,7 @@ void print(const char *name, const T &value, std::type_identity_t<spec_for<T>> s
     static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
                   "valio::print: the value must be a number, a character or a text");
     if (spec.checked())
-        vpr(name, typed_detail::address_of(value), spec.text());
+        valio_vpr(name, typed_detail::address_of(value), spec.text());
     else
         valio_print(name, typed_detail::address_of(value), typed_detail::kind_of<T>(),
                     typed_detail::size_of<T>(), spec.text());
@@ -177,7 +177,7 @@ void prompt(const char *prompt, T &target, std::type_identity_t<spec_for<T>> spe
     static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
                   "valio::prompt: the target must be a number, a character or a text");
     if (spec.checked())
-        vin(prompt, typed_detail::address_of(target), spec.text(), dflt, unit);
+        valio_vin(prompt, typed_detail::address_of(target), spec.text(), dflt, unit);
     else
         valio_prompt(prompt, typed_detail::address_of(target), typed_detail::kind_of<T>(),
                      sizeof(T), spec.text(), dflt, unit);

@@ -162,8 +162,8 @@ void read_value(void *target, const TypeRow &row, const valio::Spec &spec, doubl
 
 }  // namespace
 
-extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
-                    const char *unit) {
+extern "C" void valio_vin(const char *prompt, void *target, const char *spec, double dflt,
+                          const char *unit) {
     if (prompt == nullptr || target == nullptr || unit == nullptr) {
         console::put_line("VIN ERROR");
         return;

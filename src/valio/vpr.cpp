@@ -237,7 +237,7 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text("\n");
 }
 
-void vpr(const char *name, const void *value, const char *spec) {
+void valio_vpr(const char *name, const void *value, const char *spec) {
     if (name == nullptr || value == nullptr) return refuse();
     const floating::NearestRounding nearest;
     valio::print_value(name, value, valio::read_spec_reporting(spec));
