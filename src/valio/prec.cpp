@@ -30,6 +30,8 @@
 #include "numbers/nearest_binary.h"
 #include "floating/rounding_guard.h"
 #include "numbers/number_text.h"
+#include "console/sink.h"
+#include "console/stream_lock.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
 #include "valio/valio.h"
@@ -288,7 +290,9 @@ int valio::prec_of(const void *value, const Spec &spec) {
 
 int valio_prec(const void *value, const char *spec) {
     const floating::NearestRounding nearest;
-    const valio::Spec read = valio::read_spec_reporting(spec);
+    const console::StreamLock lock(stdout);
+    console::Sink out = console::Sink::standard_output(true);
+    const valio::Spec read = valio::read_spec_reporting(spec, out);
     if (value == nullptr) return valio::no_count;
     return valio::prec_of(value, read);
 }

@@ -154,6 +154,39 @@ void vin(const char *prompt, void *target, const char *spec, double dflt,
          const char *unit);
 #endif
 
+/* Streams and buffers.  The same routines on any stream, or into a buffer.
+ *
+ * valio_fvpr is vpr with every byte it prints (its error lines included)
+ * written to `out`.  Its result is the number of bytes written, or -1 when
+ * the call was refused (errno EINVAL: vpr printed "vpr ERROR", a null
+ * stream) or the stream failed (errno as the stream left it: ENOSPC on a
+ * full device, EPIPE on a pipe whose reader has gone).  Like fprintf it
+ * hands the bytes to the stream's buffer: a fully buffered stream reports a
+ * failure when its buffer is written out.
+ *
+ * valio_snvpr writes the same bytes into buf with snprintf's contract: buf
+ * may be null when cap is 0; it is terminated whenever cap > 0; the result
+ * is the whole length, so a result >= cap shows that the text was cut.  A
+ * refused call gives -1 (errno EINVAL), buf holding its error lines as far
+ * as they fit.
+ *
+ * valio_fvin is vin with its prompt on `out` and its answer from `in`: 1
+ * when the answer was stored, 0 when the default was stored (an answer that
+ * yields no value, end of input), -1 when the call was refused ("VIN ERROR",
+ * the target untouched; errno EINVAL, also for a null stream) or a stream
+ * failed (errno as it left it; the target then holds what was stored).  The
+ * line feed vin writes after an end of input at a terminal is written when
+ * `in` and `out` are both terminals.
+ *
+ * Each call holds the lock of its stream (valio_fvin: that of `out`, then
+ * that of `in`) for everything it writes and reads, as vpr and vin hold
+ * those of standard output and input: lines of calls in several threads
+ * never mix. */
+int valio_fvpr(FILE *out, const char *name, const void *value, const char *spec);
+int valio_snvpr(char *buf, size_t cap, const char *name, const void *value, const char *spec);
+int valio_fvin(FILE *in, FILE *out, const char *prompt, void *target, const char *spec,
+               double dflt, const char *unit);
+
 /* Typed calls.  vpr and vin trust the spec to name the type of the object
  * at the address they are given.  VALIO_PRINT and VALIO_PROMPT take a typed
  * pointer instead and pass what it points to, its kind and its size in
@@ -193,6 +226,14 @@ enum {
 void valio_print(const char *name, const void *value, int kind, size_t size,
                  const char *spec);
 void valio_prompt(const char *prompt, void *target, int kind, size_t size,
+                  const char *spec, double dflt, const char *unit);
+/* valio_fvpr, valio_snvpr and valio_fvin for an object of that kind and size;
+ * a refused object gives -1 with errno EINVAL after the error line. */
+int valio_fprint(FILE *out, const char *name, const void *value, int kind, size_t size,
+                 const char *spec);
+int valio_snprint(char *buf, size_t cap, const char *name, const void *value, int kind,
+                  size_t size, const char *spec);
+int valio_fprompt(FILE *in, FILE *out, const char *prompt, void *target, int kind, size_t size,
                   const char *spec, double dflt, const char *unit);
 
 #ifdef __cplusplus
@@ -245,5 +286,12 @@ constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
 #define VALIO_PROMPT(prompt, ptr, spec, dflt, unit) \
     valio_prompt((prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), (dflt), \
                  (unit))
+#define VALIO_FPRINT(out, name, ptr, spec) \
+    valio_fprint((out), (name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
+#define VALIO_SNPRINT(buf, cap, name, ptr, spec) \
+    valio_snprint((buf), (cap), (name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
+#define VALIO_FPROMPT(in, out, prompt, ptr, spec, dflt, unit) \
+    valio_fprompt((in), (out), (prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), \
+                  (dflt), (unit))
 
 #endif

@@ -3,7 +3,6 @@
  * The library's decimal count must still be its own. */
 #define VALIO_NO_SHORT_NAMES
 #include <stdint.h>
-#include <stdio.h>
 #include <valio.h>
 
 int prec(int level);
@@ -15,8 +14,9 @@ int main(void) {
     valio_vpr("x", &x, "lf\n");
     valio_vpr("f", &f, "e\n");
     VALIO_PRINT("typed", &x, "8.3lf\n");
-    printf("program's prec(21) = %d\n", prec(21));
-    printf("valio_prec = %d\n", valio_prec(&x, "lf"));
-    fflush(stdout);
+    int16_t n = (int16_t)prec(21);
+    valio_vpr("program's prec(21)", &n, "d\n");
+    n = (int16_t)valio_prec(&x, "lf");
+    valio_vpr("valio_prec", &n, "d\n");
     return 0;
 }

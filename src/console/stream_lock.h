@@ -1,0 +1,34 @@
+// A stream's lock held for the length of one call, so that what the call
+// writes (or reads) is never interleaved with another thread's use of the
+// stream.  The C library's locks count: a thread may take one it holds.
+#pragma once
+
+#include <cstdio>
+
+namespace console {
+
+class StreamLock {
+public:
+    // A null stream (a buffer's sink) takes no lock.
+    explicit StreamLock(std::FILE *stream) : stream_(stream) {
+        if (stream_) lock(stream_);
+    }
+    ~StreamLock() {
+        if (stream_) unlock(stream_);
+    }
+    StreamLock(const StreamLock &) = delete;
+    StreamLock &operator=(const StreamLock &) = delete;
+
+private:
+#if defined(_WIN32)
+    static void lock(std::FILE *stream) { _lock_file(stream); }
+    static void unlock(std::FILE *stream) { _unlock_file(stream); }
+#else
+    static void lock(std::FILE *stream) { flockfile(stream); }
+    static void unlock(std::FILE *stream) { funlockfile(stream); }
+#endif
+
+    std::FILE *stream_;
+};
+
+}  // namespace console
