@@ -7,17 +7,12 @@
 #include "engines/format.h"
 #include "app/fpstop.h"
 #include "floating/rounded_math.h"
+#include "floating/extended.h"
 #include "floating/soft_extended.h"
 
 namespace {
 
-// The extended format where the hardware has it, the same format in
-// software elsewhere: either way every target computes the same bits.
-#if LDBL_MANT_DIG == 64
-using wide = long double;
-#else
-using wide = floating::SoftWide;
-#endif
+using floating::Extended;
 
 // Both factors come from the 13-decimal value 3.1415926535898, not from pi:
 // the report values are those this pair gives.
@@ -97,10 +92,10 @@ Iteration step(double del1, double radius) {
 }  // namespace
 
 double centring_radius(double diameter) {
-    return guarded([](double d) { return static_cast<double>(wide{d} * 0.5); }, diameter);
+    return guarded([](double d) { return static_cast<double>(Extended{d} * 0.5); }, diameter);
 }
 
-Iteration centring_step(double del1, double radius) { return step<wide>(del1, radius); }
+Iteration centring_step(double del1, double radius) { return step<Extended>(del1, radius); }
 
 Iteration centring_step_in_software(double del1, double radius) {
     return step<floating::SoftWide>(del1, radius);

@@ -491,12 +491,7 @@ inline bool short_fixed(std::uint64_t units, long kept, long decimals, ShortFixe
     // two divisions of the same integer, worked out side by side; q then
     // differs from the integer part's digits only in its decimals, or by a
     // carry that makes them 10^decimals.
-    std::uint64_t q = units;
-    if (kept < kDigitCount) {
-        const int dropped = static_cast<int>(kDigitCount - kept);
-        const numbers::PowerOfTenSplit split = numbers::split_at_power_of_ten(units, dropped);
-        q = split.quotient + (2 * split.remainder >= numbers::powers_of_ten[static_cast<std::size_t>(dropped)] ? 1 : 0);
-    }
+    const std::uint64_t q = kept < kDigitCount ? numbers::rounded_off(units, static_cast<int>(kDigitCount - kept)).kept : units;
     // Whether the value is below 1 varies from value to value, so the
     // integer part is picked, not branched to.
     const long point = kept - decimals;  // integer digits among the 16
@@ -588,10 +583,7 @@ inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::u
     std::uint64_t q = units;
     long zeros = 0;  // the digits past the 16th, which print as 0
     if (kept < kDigitCount) {
-        const int dropped = static_cast<int>(kDigitCount - kept);
-        const numbers::PowerOfTenSplit split = numbers::split_at_power_of_ten(units, dropped);
-        q = split.quotient;
-        if (2 * split.remainder >= numbers::powers_of_ten[static_cast<std::size_t>(dropped)]) ++q;
+        q = numbers::rounded_off(units, static_cast<int>(kDigitCount - kept)).kept;
     } else {
         zeros = kept - kDigitCount;
     }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "numbers/float_bits.h"
 #include "numbers/uint128.h"
 
 namespace floating {
@@ -182,12 +183,11 @@ bool is_nan_like(Kind k) { return k == Kind::nan || k == Kind::unsupported; }
 }  // namespace
 
 SoftExtended soft_from_double(double x, int &flags) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    bool sign = (bits >> 63) != 0;
-    int e = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t fraction = bits & ((1ULL << 52) - 1);
-    if (e == 0x7FF) {
+    const numbers::FloatFields fields = numbers::fields_of(x);
+    const bool sign = fields.negative;
+    const int e = fields.biased;
+    const std::uint64_t fraction = fields.fraction;
+    if (e == numbers::infinite_biased<double>) {
         if (fraction == 0) return infinity(sign);
         constexpr std::uint64_t double_quiet = 1ULL << 51;
         if ((fraction & double_quiet) == 0) flags |= FE_INVALID;

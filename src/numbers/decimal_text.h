@@ -76,6 +76,22 @@ inline PowerOfTenSplit split_at_power_of_ten(std::uint64_t v, int k) {
     return {q, v - q * powers_of_ten[static_cast<std::size_t>(k)]};
 }
 
+// v (below 2^54) with its last `dropped` digits (1 to 16) rounded off half
+// away from zero, the one rule every printed text keeps to: the digits kept,
+// one more where the dropped ones make half a unit of the last kept digit or
+// more (so the kept digits may reach the next power of ten), what was dropped,
+// and whether it rounded up.
+struct RoundedOff {
+    std::uint64_t kept, dropped;
+    bool up;
+};
+
+inline RoundedOff rounded_off(std::uint64_t v, int dropped) {
+    const PowerOfTenSplit split = split_at_power_of_ten(v, dropped);
+    const bool up = split.remainder >= powers_of_ten[static_cast<std::size_t>(dropped)] - split.remainder;
+    return {split.quotient + (up ? 1u : 0u), split.remainder, up};
+}
+
 
 // The eight digits of v (below 10^8) as the bytes of one word, the first
 // digit in the lowest byte, so that storing the word writes them in order.

@@ -12,13 +12,46 @@ namespace numbers {
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "values are classified by their IEEE bit patterns");
 
-inline bool is_finite(double x) {
-    constexpr std::uint64_t exponent = std::uint64_t{0x7ff} << 52;
-    return (std::bit_cast<std::uint64_t>(x) & exponent) != exponent;
+// The three fields of an IEEE value: value = (-1)^negative x 1.fraction x
+// 2^(biased - bias) for a normal one; biased is 0 for zeros and subnormals
+// and all ones (infinite_biased) for infinities and NaNs.
+struct FloatFields {
+    std::uint64_t fraction;
+    int biased;
+    bool negative;
+};
+
+template <class F>
+struct FieldWidths;
+template <>
+struct FieldWidths<double> {
+    using Bits = std::uint64_t;
+    static constexpr int fraction_bits = 52, exponent_bits = 11;
+};
+template <>
+struct FieldWidths<float> {
+    using Bits = std::uint32_t;
+    static constexpr int fraction_bits = 23, exponent_bits = 8;
+};
+
+template <class F>
+inline constexpr int infinite_biased = (1 << FieldWidths<F>::exponent_bits) - 1;
+
+// The one decoder of a float's or a double's bits.
+template <class F>
+constexpr FloatFields fields_of(F x) {
+    using W = FieldWidths<F>;
+    const auto bits = std::bit_cast<typename W::Bits>(x);
+    const auto fraction = static_cast<std::uint64_t>(bits & ((typename W::Bits{1} << W::fraction_bits) - 1));
+    const auto biased = static_cast<int>((bits >> W::fraction_bits) & static_cast<unsigned>(infinite_biased<F>));
+    return {fraction, biased, (bits >> (W::fraction_bits + W::exponent_bits)) != 0};
 }
 
+inline bool is_finite(double x) { return fields_of(x).biased != infinite_biased<double>; }
+
 inline bool is_nan(double x) {
-    return (std::bit_cast<std::uint64_t>(x) & ~(std::uint64_t{1} << 63)) > (std::uint64_t{0x7ff} << 52);
+    const FloatFields f = fields_of(x);
+    return f.biased == infinite_biased<double> && f.fraction != 0;
 }
 
 // f as a double, exactly; a NaN keeps its sign and payload and comes out

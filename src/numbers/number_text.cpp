@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "numbers/decimal_text.h"
+#include "numbers/float_bits.h"
 #include "numbers/uint128.h"
 
 namespace numbers {
@@ -338,12 +339,11 @@ static_assert(kBinades[1023 - kMinBiased].exp10 == 0 && kBinades[1023 - kMinBias
 }  // namespace
 
 bool plain_decimal_exponent(double a, int &exp10) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &a, sizeof bits);
-    const int biased = static_cast<int>(bits >> 52);
+    const FloatFields fields = fields_of(a);
+    const int biased = fields.biased;
     if (biased < kMinBiased || biased > kMaxBiased) return false;
     constexpr std::uint64_t hidden = std::uint64_t{1} << 52, near = std::uint64_t{1} << 12;
-    const std::uint64_t m = (bits & (hidden - 1)) | hidden;
+    const std::uint64_t m = fields.fraction | hidden;
     const Binade &binade = kBinades[static_cast<std::size_t>(biased - kMinBiased)];
     // Near the power this binade holds, or near its ends, beyond which the
     // neighbours may hold one.
@@ -359,11 +359,10 @@ namespace {
 // the exact range, and in units the same digits as one integer; false
 // otherwise.
 inline bool exact_units(double a, std::uint64_t &units, int &point) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &a, sizeof bits);
-    const int biased = static_cast<int>(bits >> 52);
+    const FloatFields fields = fields_of(a);
+    const int biased = fields.biased;
     if (biased < kMinBiased || biased > kMaxBiased) return false;
-    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t m = fields.fraction | (std::uint64_t{1} << 52);
     const Binade &binade = kBinades[static_cast<std::size_t>(biased - kMinBiased)];
     const bool reaches = m >= binade.reach;
     int exp10 = binade.exp10 + (reaches ? 1 : 0);
@@ -419,10 +418,9 @@ Digits sixteen_digits(double value, std::uint64_t &units) {
         return out;
     }
     if (exact_sixteen(a, out, units)) return out;
-    std::uint64_t bits;
-    std::memcpy(&bits, &a, sizeof bits);
-    auto biased = static_cast<int>(bits >> 52);
-    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    const FloatFields fields = fields_of(a);
+    const int biased = fields.biased;
+    std::uint64_t m = fields.fraction;
     // A subnormal has no hidden bit and the exponent of the least normal.
     if (biased != 0) m |= std::uint64_t{1} << 52;
     out = exact_digits(u128::from64(m), (biased != 0 ? biased : 1) - 1075, out.negative);

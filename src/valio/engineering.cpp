@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,35 +12,15 @@
 #include "numbers/nearest_binary.h"
 #include "numbers/number_text.h"
 #include "floating/rounded_math.h"
-#include "engines/scan.h"
-#include "floating/soft_extended.h"
+#include "floating/extended.h"
 #include "valio/prec.h"
+#include "valio/typed_value.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
 
-// The products are formed with the 64-bit significand of the 80-bit
-// extended format: the hardware's where long double is that format, the
-// same arithmetic in software elsewhere, so every target rounds alike.
-#if LDBL_MANT_DIG == 64
-using Extended = long double;
-
-Extended extended_value(floating::SoftExtended x) {
-    long double v = 0;
-    std::memcpy(&v, &x.significand, sizeof x.significand);
-    std::memcpy(reinterpret_cast<unsigned char *>(&v) + sizeof x.significand, &x.sign_exponent,
-                sizeof x.sign_exponent);
-    return v;
-}
-#else
-using Extended = floating::SoftWide;
-
-Extended extended_value(floating::SoftExtended x) { return floating::SoftWide(x); }
-#endif
-static_assert(std::numeric_limits<float>::is_iec559 &&
-                  std::numeric_limits<double>::is_iec559,
-              "values are classified by their IEEE bit patterns");
+using floating::Extended;
 
 // The longest number text: "-", three integer digits, ".", ten decimals, " E"
 // and "-324" (the smallest subnormal double gives 4.94...e-324 = 4.94 E-324).
@@ -53,7 +32,7 @@ constexpr int double_scale_max = std::numeric_limits<double>::max_exponent10;
 
 enum class Class { finite, zero, infinite, nan };
 
-struct Value {
+struct Classified {
     Class kind;
     bool negative;  // the sign bit
 };
@@ -61,32 +40,22 @@ struct Value {
 // Tells the class of a value from its bits alone: comparing a NaN, or merely
 // widening a signalling one, would raise the invalid-operation exception that
 // the program traps.
-template <class Bits>
-Value classify_bits(Bits bits, int exponent_bits, int fraction_bits) {
-    const Bits fraction = bits & ((Bits{1} << fraction_bits) - 1);
-    const Bits exponent = (bits >> fraction_bits) & ((Bits{1} << exponent_bits) - 1);
-    const bool negative = (bits >> (exponent_bits + fraction_bits)) != 0;
-    const Bits all_ones = (Bits{1} << exponent_bits) - 1;
-    if (exponent == all_ones) return {fraction ? Class::nan : Class::infinite, negative};
-    if (exponent == 0 && fraction == 0) return {Class::zero, negative};
-    return {Class::finite, negative};
+template <class F>
+Classified classify(F x) {
+    const numbers::FloatFields f = numbers::fields_of(x);
+    if (f.biased == numbers::infinite_biased<F>) return {f.fraction != 0 ? Class::nan : Class::infinite, f.negative};
+    if (f.biased == 0 && f.fraction == 0) return {Class::zero, f.negative};
+    return {Class::finite, f.negative};
 }
 
-Value classify(const void *value, std::int8_t code) {
-    if (code == VT_FLOAT) {
-        std::uint32_t bits;
-        std::memcpy(&bits, value, sizeof bits);
-        return classify_bits(bits, 8, 23);
-    }
-    std::uint64_t bits;
-    std::memcpy(&bits, value, sizeof bits);
-    return classify_bits(bits, 11, 52);
+Classified classify(const void *value, std::int8_t code) {
+    return code == VT_FLOAT ? classify(loaded<float>(value)) : classify(loaded<double>(value));
 }
 
-// 10^k for k from -308 to 308 as the C library's pow(10.0, k) gives it, so
-// that every mantissa stays what it has always been: the double nearest to
-// 10^k, except for k = 23 and k = 210, where that pow gives the next double
-// up.  A test holds the two equal for every k.
+// The scale 10^k for k from -308 to 308: the double nearest to 10^k, except
+// for k = 23 and k = 210, where it is the next double up, as x86-64 glibc's
+// pow(10.0, k) gives them; the mantissas are those products.  A test holds
+// the table to that pow for every k.
 // Up to 10^22 every power of ten is a double, and the quotient 1 / 10^k,
 // rounded once, is the double nearest 10^-k: the usual exponents need no
 // conversion.
@@ -131,7 +100,7 @@ M scaled(double a, int e) {
     const Extended multiplicand = a;
     const Extended scale = -e <= double_scale_max
                                ? Extended{power_of_ten(-e)}
-                               : extended_value(extended_powers[-e - double_scale_max - 1]);
+                               : floating::extended_of(extended_powers[-e - double_scale_max - 1]);
     return static_cast<M>(multiplicand * scale);
 }
 
@@ -238,7 +207,7 @@ ExponentText exponent_text(int e) {
 // (a float) or "lf", and m's digits are generated once for both the count
 // and the text.
 template <class M>
-std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
+std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
     constexpr bool single = std::is_same_v<M, float>;
     const double x = m;
     const numbers::SixteenUnits u = numbers::sixteen_units(x);
@@ -262,18 +231,17 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
 }
 
 template <class M>
-std::size_t print_finite(const void *value, char *text, std::size_t text_cap,
+std::size_t write_finite(const void *value, char *text, std::size_t text_cap,
                          const numbers::SixteenUnits *known) {
-    M x;
-    std::memcpy(&x, value, sizeof x);
+    const M x = loaded<M>(value);
     // The sign goes and comes back by its bit, with no branch on it.
     Placed<M> placed = place(std::fabs(x), known);
     const M m = std::copysign(placed.m, x);
-    return print_number(m, placed.e, text, text_cap);
+    return write_number(m, placed.e, text, text_cap);
 }
 
 // The text of a value the steps cannot place.
-const char *fixed_text(Value v) {
+const char *non_finite_text(Classified v) {
     if (v.kind == Class::nan) return "nan";
     return v.negative ? "-inf" : "inf";
 }
@@ -296,22 +264,22 @@ std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
                         char *text, std::size_t text_cap, const numbers::SixteenUnits *known,
                         std::size_t *text_length) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
-    const Value v = classify(value, code);
+    const Classified v = classify(value, code);
     std::size_t length = 0;
     switch (v.kind) {
     case Class::finite:
         length = code == VT_FLOAT
-                     ? print_finite<float>(value, text, text_cap, known)
-                     : print_finite<double>(value, text, text_cap, known);
+                     ? write_finite<float>(value, text, text_cap, known)
+                     : write_finite<double>(value, text, text_cap, known);
         break;
     case Class::zero:
         // Its sign factor is 0: the mantissa 0, with no decimals and no sign.
-        length = code == VT_FLOAT ? print_number(0.0f, 0, text, text_cap)
-                                  : print_number(0.0, 0, text, text_cap);
+        length = code == VT_FLOAT ? write_number(0.0f, 0, text, text_cap)
+                                  : write_number(0.0, 0, text, text_cap);
         break;
     case Class::infinite:
     case Class::nan: {
-        const char *fixed = fixed_text(v);
+        const char *fixed = non_finite_text(v);
         length = std::strlen(fixed);
         if (length >= text_cap) length = text_cap - 1;
         std::memcpy(text, fixed, length);

@@ -34,6 +34,7 @@
 #include "console/stream_lock.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
+#include "valio/typed_value.h"
 #include "valio/valio.h"
 
 namespace {
@@ -77,8 +78,8 @@ Trial trial(std::uint64_t v, int kept) {
     if (kept >= digit_count) return {v, 0};
     if (kept < 0) return {0, v};  // v < 10^16 is below half of 10^(16 - kept)
     const std::uint64_t u = unit(kept);
-    const std::uint64_t rest = numbers::split_at_power_of_ten(v, digit_count - kept).remainder;  // the dropped digits
-    const auto up = static_cast<std::uint64_t>(rest >= u - rest);
+    const numbers::RoundedOff off = numbers::rounded_off(v, digit_count - kept);
+    const std::uint64_t rest = off.dropped, up = off.up ? 1u : 0u;
     return {v - rest + up * u, rest + up * (u - 2 * rest)};  // modulo 2^64
 }
 
@@ -138,17 +139,6 @@ double read_back(std::uint64_t r, int point, bool negative) {
 bool meets_tolerance(double value, double back, bool single) {
     if (single) back = static_cast<double>(static_cast<float>(back));
     return std::fabs(value - back) < tolerance;
-}
-
-double load_value(const void *value, int8_t code) {
-    if (code == VT_FLOAT) {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        return numbers::widened(f);
-    }
-    double d;
-    std::memcpy(&d, value, sizeof d);
-    return d;
 }
 
 }  // namespace
@@ -282,7 +272,7 @@ int valio::prec_of_units(double x, const numbers::SixteenUnits &u, char letter, 
 int valio::prec_of(const void *value, const Spec &spec) {
     // A spec without a floating letter names no floating value to read.
     if (spec.first_floating == nullptr) return no_count;
-    const double x = load_value(value, spec.code);
+    const double x = valio::floating_value(value, spec.code);
     // No finite text reads back within the tolerance of an infinity or a NaN.
     if (!numbers::is_finite(x)) return no_count;
     return valio::prec_of_units(x, numbers::sixteen_units(x), *spec.first_floating, spec.code == VT_FLOAT);

@@ -29,6 +29,7 @@
 #include "valio/grouping.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
+#include "valio/typed_value.h"
 #include "valio/valio.h"
 #include "valio/vpr.h"
 
@@ -57,28 +58,23 @@ static_assert(value_text_capacity >= valio::text_capacity);
 constexpr int refused = -1;         // vpr prints "vpr ERROR" instead
 constexpr int engineering_only = -2;  // the engineering stage writes the whole text
 
-template <class T>
-T load(const void *value) {
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
+using valio::loaded;
 
 // The value at its own width, passed as the formatter expects it: the small
 // integers as int, the 32-bit ones as long, a float widened exactly to double.
 inline engines::Arg value_arg(const void *value, int8_t code) {
     engines::Arg arg{};
     switch (code) {
-    case VT_CHAR:   arg.kind = engines::Arg::Int;    arg.i = load<int8_t>(value); break;
+    case VT_CHAR:   arg.kind = engines::Arg::Int;    arg.i = loaded<int8_t>(value); break;
     case VT_STRING: arg.kind = engines::Arg::String; arg.s = static_cast<const char *>(value); break;
     case VT_SHORT:
-    case VT_INT:    arg.kind = engines::Arg::Int;    arg.i = load<int16_t>(value); break;
+    case VT_INT:    arg.kind = engines::Arg::Int;    arg.i = loaded<int16_t>(value); break;
     case VT_USHORT:
-    case VT_UINT:   arg.kind = engines::Arg::Int;    arg.i = load<uint16_t>(value); break;
-    case VT_LONG:   arg.kind = engines::Arg::Long;   arg.i = load<int32_t>(value); break;
-    case VT_ULONG:  arg.kind = engines::Arg::Long;   arg.i = load<uint32_t>(value); break;
-    case VT_FLOAT:  arg.kind = engines::Arg::Double; arg.d = numbers::widened(load<float>(value)); break;
-    default:        arg.kind = engines::Arg::Double; arg.d = load<double>(value); break;
+    case VT_UINT:   arg.kind = engines::Arg::Int;    arg.i = loaded<uint16_t>(value); break;
+    case VT_LONG:   arg.kind = engines::Arg::Long;   arg.i = loaded<int32_t>(value); break;
+    case VT_ULONG:  arg.kind = engines::Arg::Long;   arg.i = loaded<uint32_t>(value); break;
+    case VT_FLOAT:  arg.kind = engines::Arg::Double; arg.d = valio::floating_value(value, code); break;
+    default:        arg.kind = engines::Arg::Double; arg.d = loaded<double>(value); break;
     }
     return arg;
 }
@@ -114,7 +110,7 @@ bool holds_e(const char *text) {
 // the engineering stage.
 int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
                        engines::Field &number, numbers::SixteenUnits &known, bool &grouped) {
-    const double x = value_arg(value, spec.code).d;
+    const double x = valio::floating_value(value, spec.code);
     const bool finite = numbers::is_finite(x);
     const char letter = *spec.letter;
     const bool exponent_form = finite && is_exponent_letter(letter);
