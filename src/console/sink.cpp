@@ -31,7 +31,7 @@ bool Sink::note(bool ok) {
     return ok;
 }
 
-bool Sink::write(const char *text, std::size_t n) {
+bool Sink::write_other(const char *text, std::size_t n) {
     length_ += n;
     switch (kind_) {
     case Kind::Standard:

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "console/output.h"
+
 namespace console {
 
 class Sink {
@@ -28,7 +30,15 @@ public:
     }
 
     // False when the bytes could not be written (never for a buffer).
-    bool write(const char *text, std::size_t n);
+    bool write(const char *text, std::size_t n) {
+        // Standard output under its lock, vpr's and vin's own, without a
+        // second call.
+        if (kind_ == Kind::StandardHeld) {
+            length_ += n;
+            return write_out_held(text, n) || note(false);
+        }
+        return write_other(text, n);
+    }
     bool put_line(const char *text);
     // Sends what the stream holds buffered (standard output: standard error
     // too, as output.h's flush does).
@@ -47,6 +57,7 @@ private:
     Sink(Kind kind, std::FILE *file, char *buf, std::size_t cap)
         : kind_(kind), file_(file), buf_(buf), cap_(cap) {}
     bool note(bool ok);
+    bool write_other(const char *text, std::size_t n);
 
     Kind kind_;
     std::FILE *file_;

@@ -5,12 +5,17 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__) && __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define CONSOLE_KNOWS_SINGLE_THREADED 1
+#endif
+
 namespace console {
 
 class StreamLock {
 public:
     // A null stream (a buffer's sink) takes no lock.
-    explicit StreamLock(std::FILE *stream) : stream_(stream) {
+    explicit StreamLock(std::FILE *stream) : stream_(needs_lock(stream) ? stream : nullptr) {
         if (stream_) lock(stream_);
     }
     ~StreamLock() {
@@ -20,6 +25,16 @@ public:
     StreamLock &operator=(const StreamLock &) = delete;
 
 private:
+    // While the process has one thread no other can take the stream, nor
+    // start during the call, which starts none: the C library's own stream
+    // functions skip their lock then too.
+    static bool needs_lock(std::FILE *stream) {
+#if defined(CONSOLE_KNOWS_SINGLE_THREADED)
+        return stream != nullptr && !__libc_single_threaded;
+#else
+        return stream != nullptr;
+#endif
+    }
 #if defined(_WIN32)
     static void lock(std::FILE *stream) { _lock_file(stream); }
     static void unlock(std::FILE *stream) { _unlock_file(stream); }

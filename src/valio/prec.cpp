@@ -280,9 +280,12 @@ int valio::prec_of(const void *value, const Spec &spec) {
 
 int valio_prec(const void *value, const char *spec) {
     const floating::NearestRounding nearest;
-    const console::StreamLock lock(stdout);
-    console::Sink out = console::Sink::standard_output(true);
-    const valio::Spec read = valio::read_spec_reporting(spec, out);
+    const valio::Spec read = valio::read_spec(spec);
+    if (read.code < 0) {
+        const console::StreamLock lock(stdout);
+        console::Sink out = console::Sink::standard_output(true);
+        valio::report_no_type(out);
+    }
     if (value == nullptr) return valio::no_count;
     return valio::prec_of(value, read);
 }

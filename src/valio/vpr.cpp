@@ -184,7 +184,9 @@ void print_label(console::Sink &out, const char *name) {
 }
 
 // vpr into out; false when it refused the call.
-bool print_call(console::Sink &out, const char *name, const void *value, const char *spec) {
+// Inlined into each entry point: vpr on standard output pays no extra call.
+[[gnu::always_inline]] inline bool print_call(console::Sink &out, const char *name, const void *value,
+                                             const char *spec) {
     if (name == nullptr || value == nullptr) return refuse(out);
     const floating::NearestRounding nearest;
     return valio::print_value(out, name, value, valio::read_spec_reporting(spec, out));
