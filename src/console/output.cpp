@@ -36,8 +36,6 @@ bool note_out(bool ok) {
 
 #if defined(__GLIBC__)
 std::size_t fwrite_held(const char *text, std::size_t n) { return fwrite_unlocked(text, 1, n, stdout); }
-#elif defined(_WIN32)
-std::size_t fwrite_held(const char *text, std::size_t n) { return _fwrite_nolock(text, 1, n, stdout); }
 #else
 std::size_t fwrite_held(const char *text, std::size_t n) { return std::fwrite(text, 1, n, stdout); }
 #endif

@@ -14,8 +14,6 @@ namespace {
 std::size_t write_held(const char *text, std::size_t n, std::FILE *stream) {
 #if defined(__GLIBC__)
     return fwrite_unlocked(text, 1, n, stream);
-#elif defined(_WIN32)
-    return _fwrite_nolock(text, 1, n, stream);
 #else
     return std::fwrite(text, 1, n, stream);
 #endif

@@ -73,7 +73,7 @@ const std::vector<PrintCase> print_cases = {
     {&one_third, "x", "lf\n"},       {&big, "big", "lf"},          {&tiny, "tiny", "le mm\n"},
     {&single, "", "f"},              {&count, "n", "%6d|\n"},      {&wide, "w", "lu\n"},
     {&letter, "c", "c\n"},           {text, "t", "s\n"},           {long_text.c_str(), "long", "s\n"},
-    {&one_third, "refused", "x"},    {&one_third, "wide", "%600lf"}, {&count, "mismatch", "hf"},
+    {&one_third, "refused", "x"},    {&one_third, "wide", "%600lf"}, {&wide, "mismatch", "hf"},
 };
 
 std::string printed_by_vpr(const PrintCase &c) {
