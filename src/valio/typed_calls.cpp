@@ -21,10 +21,13 @@ bool names_another_type(const char *spec, int kind, std::size_t size) {
     return code >= 0 && !valio::fits(code, kind, size);
 }
 
-// vin writes a whole answer line into a text target.
+// vin writes a whole answer line into a text target: one whose room the
+// call is told (an array's), of 40 characters or more.  A char pointer's
+// room is unseen.
 bool lacks_text_room(const char *spec, int kind, std::size_t size) {
-    return spec != nullptr && kind == VALIO_KIND_TEXT && size < valio::text_room &&
-           valio::code_of(spec) == VT_STRING;
+    if (spec == nullptr || (kind != VALIO_KIND_TEXT && kind != VALIO_KIND_CHAR)) return false;
+    if (valio::code_of(spec) != VT_STRING) return false;
+    return kind == VALIO_KIND_CHAR || size < valio::text_room;
 }
 
 bool refuses_target(const char *spec, int kind, std::size_t size) {

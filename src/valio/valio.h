@@ -209,9 +209,14 @@ int valio_fvin(FILE *in, FILE *out, const char *prompt, void *target, const char
  * valio::print and valio::prompt of valio.hpp check a literal spec while
  * compiling.
  *
- * In C the macros need C11 (_Generic).  C cannot tell a char array from a
- * pointer to one char, so a char pointer matches both "c" and "s"; a text
- * target of VALIO_PROMPT must still have room for 40 characters. */
+ * In C the macros need C11 (_Generic).  A text is a char array or a char
+ * pointer.  VALIO_PROMPT and VALIO_FPROMPT write a whole answer line into a
+ * text target, so they take a text target only as the address of an array
+ * of 40 characters or more (&name, for char name[40]), whose room they see:
+ * the address of a smaller array does not compile, and a char pointer,
+ * whose room they cannot see, is refused for "s" when the call runs ("VIN
+ * ERROR", nothing read or written); it still serves "c", as one character.
+ * VALIO_PRINT takes a text through a char pointer or an array's address. */
 enum {
     VALIO_KIND_OTHER = 0,      /* matches no type code */
     VALIO_KIND_CHARACTER = 1,  /* one 8-bit character: VT_CHAR */
@@ -244,6 +249,8 @@ int valio_fprompt(FILE *in, FILE *out, const char *prompt, void *target, int kin
 /* The same macros in C++, where overloads on the pointer's type give the
  * kind without evaluating the pointer. */
 constexpr int valio_kind_of_(const char * /*object*/) { return VALIO_KIND_CHAR; }
+template <size_t N>
+constexpr int valio_kind_of_(const char (* /*object*/)[N]) { return VALIO_KIND_TEXT; }
 constexpr int valio_kind_of_(const signed char * /*object*/) { return VALIO_KIND_CHARACTER; }
 constexpr int valio_kind_of_(const unsigned char * /*object*/) { return VALIO_KIND_CHARACTER; }
 constexpr int valio_kind_of_(const short * /*object*/) { return VALIO_KIND_SIGNED; }
@@ -260,8 +267,26 @@ constexpr int valio_kind_of_(const long double * /*object*/) { return VALIO_KIND
 template <class T>
 constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
 #define VALIO_KIND_OF_(ptr) valio_kind_of_(decltype(&*(ptr)){})
+template <bool Fits>
+constexpr int valio_text_room_seen_() {
+    static_assert(Fits, "VALIO_PROMPT: a text target must have room for 40 characters");
+    return 0;
+}
+#define VALIO_TEXT_ROOM_SEEN_(ptr) \
+    (void)valio_text_room_seen_<VALIO_KIND_OF_(ptr) != VALIO_KIND_TEXT || sizeof *(ptr) >= 40>()
 #elif !defined(__cplusplus)
-#define VALIO_KIND_OF_(ptr) _Generic(*(ptr), \
+/* A char array's address is a text: the array, converted to a pointer as
+ * _Generic converts its operand, is a char pointer (a pointer to a char
+ * pointer is no text). */
+#define VALIO_KIND_OF_(ptr) _Generic((ptr), \
+    char **: VALIO_KIND_OTHER, \
+    const char **: VALIO_KIND_OTHER, \
+    char *const *: VALIO_KIND_OTHER, \
+    const char *const *: VALIO_KIND_OTHER, \
+    default: VALIO_KIND_OF_OBJECT_(ptr))
+#define VALIO_KIND_OF_OBJECT_(ptr) _Generic(*(ptr), \
+    char *: VALIO_KIND_TEXT, \
+    const char *: VALIO_KIND_TEXT, \
     char: VALIO_KIND_CHAR, \
     signed char: VALIO_KIND_CHARACTER, \
     unsigned char: VALIO_KIND_CHARACTER, \
@@ -277,6 +302,13 @@ constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
     double: VALIO_KIND_FLOATING, \
     long double: VALIO_KIND_FLOATING, \
     default: VALIO_KIND_OTHER)
+/* A compile error for a text target whose room is seen and too small. */
+#define VALIO_TEXT_ROOM_SEEN_(ptr) \
+    (void)sizeof(struct { \
+        _Static_assert(VALIO_KIND_OF_(ptr) != VALIO_KIND_TEXT || sizeof *(ptr) >= 40, \
+                       "VALIO_PROMPT: a text target must have room for 40 characters"); \
+        int valio_room_; \
+    })
 #endif
 
 /* Each argument is evaluated once; what the pointer points to is only looked
@@ -284,14 +316,15 @@ constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
 #define VALIO_PRINT(name, ptr, spec) \
     valio_print((name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
 #define VALIO_PROMPT(prompt, ptr, spec, dflt, unit) \
-    valio_prompt((prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), (dflt), \
-                 (unit))
+    (VALIO_TEXT_ROOM_SEEN_(ptr), \
+     valio_prompt((prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), (dflt), (unit)))
 #define VALIO_FPRINT(out, name, ptr, spec) \
     valio_fprint((out), (name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
 #define VALIO_SNPRINT(buf, cap, name, ptr, spec) \
     valio_snprint((buf), (cap), (name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
 #define VALIO_FPROMPT(in, out, prompt, ptr, spec, dflt, unit) \
-    valio_fprompt((in), (out), (prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), \
-                  (dflt), (unit))
+    (VALIO_TEXT_ROOM_SEEN_(ptr), \
+     valio_fprompt((in), (out), (prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), \
+                   (dflt), (unit)))
 
 #endif
