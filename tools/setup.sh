@@ -6,6 +6,8 @@
 #   sh tools/setup.sh cross   that, and the cross compilers and emulators
 #                             of the cross presets
 #   sh tools/setup.sh ci      all of these, and what CI checks besides
+#   sh tools/setup.sh reference  that, and mpmath for the reference of the
+#                             rounded functions' tests (tools/hard_cases.sh)
 #
 # Packages already installed are left alone; nothing is fetched when none is
 # missing.  The package lists are refreshed first, as a new system has none.
@@ -13,9 +15,10 @@ set -eu
 
 build="cmake ninja-build g++"
 # make for the parent projects of the subproject and install tests,
-# GoogleTest and Benchmark, tmux for the terminal test, pkg-config for the
+# GoogleTest and Benchmark, the benchmarks' peers ({fmt}, fast_float,
+# double-conversion), tmux for the terminal test, pkg-config for the
 # install tests, groff for the man page, valgrind for the memcheck run.
-test="$build make libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
+test="$build make libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libfast-float-dev libdouble-conversion-dev tmux pkg-config groff-base valgrind"
 # Debian's cross compilers for 32-bit x86 and 64-bit Arm Linux and for
 # Windows, qemu and wine to run their programs (GoogleTest's sources come
 # with libgtest-dev).
@@ -24,13 +27,17 @@ cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix
 # comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
 # for the README's commands on a new system.
 ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
+# The rounded functions' expected bits come from mpmath; the tests carry
+# them as literals, so CI needs it not.
+reference="$build python3 python3-mpmath"
 
 case "${1:-}" in
 build) wanted=$build ;;
 test) wanted=$test ;;
 cross) wanted=$cross ;;
 ci) wanted=$ci ;;
-*) echo "usage: sh tools/setup.sh build|test|cross|ci" >&2; exit 2 ;;
+reference) wanted=$reference ;;
+*) echo "usage: sh tools/setup.sh build|test|cross|ci|reference" >&2; exit 2 ;;
 esac
 
 missing=
