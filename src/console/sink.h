@@ -15,18 +15,19 @@ class Sink {
 public:
     // Standard output through output.h.
     static Sink standard_output(bool lock_held = false) {
-        return Sink(lock_held ? Kind::StandardHeld : Kind::Standard, stdout, nullptr, 0);
+        return {lock_held ? Kind::StandardHeld : Kind::Standard, stdout, nullptr, 0};
     }
     // Any stream, whose lock the caller holds; standard output's stream is
     // standard_output().
     static Sink held_stream(std::FILE *out) {
-        return out == stdout ? standard_output(true) : Sink(Kind::Stream, out, nullptr, 0);
+        if (out == stdout) return standard_output(true);
+        return {Kind::Stream, out, nullptr, 0};
     }
     // At most cap - 1 bytes into buf, always terminated when cap > 0; the
     // bytes past them are counted, not stored.
     static Sink buffer(char *buf, std::size_t cap) {
         if (cap > 0) buf[0] = '\0';
-        return Sink(Kind::Buffer, nullptr, buf, cap);
+        return {Kind::Buffer, nullptr, buf, cap};
     }
 
     // False when the bytes could not be written (never for a buffer).

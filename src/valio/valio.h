@@ -273,7 +273,7 @@ constexpr int valio_text_room_seen_() {
     return 0;
 }
 #define VALIO_TEXT_ROOM_SEEN_(ptr) \
-    (void)valio_text_room_seen_<VALIO_KIND_OF_(ptr) != VALIO_KIND_TEXT || sizeof *(ptr) >= 40>()
+    ((void)valio_text_room_seen_<VALIO_KIND_OF_(ptr) != VALIO_KIND_TEXT || sizeof *(ptr) >= 40>())
 #elif !defined(__cplusplus)
 /* A char array's address is a text: the array, converted to a pointer as
  * _Generic converts its operand, is a char pointer (a pointer to a char
@@ -304,11 +304,11 @@ constexpr int valio_text_room_seen_() {
     default: VALIO_KIND_OTHER)
 /* A compile error for a text target whose room is seen and too small. */
 #define VALIO_TEXT_ROOM_SEEN_(ptr) \
-    (void)sizeof(struct { \
+    ((void)sizeof(struct { \
         _Static_assert(VALIO_KIND_OF_(ptr) != VALIO_KIND_TEXT || sizeof *(ptr) >= 40, \
                        "VALIO_PROMPT: a text target must have room for 40 characters"); \
         int valio_room_; \
-    })
+    }))
 #endif
 
 /* Each argument is evaluated once; what the pointer points to is only looked

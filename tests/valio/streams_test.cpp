@@ -15,6 +15,9 @@
 #include <fcntl.h>
 #include <io.h>
 #else
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <unistd.h>
 #endif
 
@@ -310,6 +313,74 @@ TEST(Fvin, OutputThatFailsStillStoresAndGivesMinusOne) {
     EXPECT_EQ(errno, ENOSPC);
     EXPECT_EQ(x, 2.5);
     std::fclose(full);
+}
+
+// A terminal of our own: its controlling side, and the stream of its
+// terminal side.
+class Pty {
+public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) std::abort();
+        const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        if (slave < 0) std::abort();
+        terminal_ = fdopen(slave, "r+");
+        if (!terminal_) std::abort();
+    }
+    ~Pty() {
+        std::fclose(terminal_);
+        close(master_);
+    }
+    Pty(const Pty &) = delete;
+    Pty &operator=(const Pty &) = delete;
+    std::FILE *terminal() const { return terminal_; }
+    // The operator's end of input (Ctrl-D at the start of a line).
+    void end_input() const {
+        if (write(master_, "\x04", 1) != 1) std::abort();
+    }
+    // What the terminal shows now, its line ends as it sends them.
+    std::string shown() const {
+        std::string all;
+        pollfd p{master_, POLLIN, 0};
+        char chunk[256];
+        while (poll(&p, 1, 100) == 1 && (p.revents & POLLIN) != 0) {
+            const ssize_t n = read(master_, chunk, sizeof chunk);
+            if (n <= 0) break;
+            all.append(chunk, static_cast<std::size_t>(n));
+        }
+        return all;
+    }
+
+private:
+    int master_;
+    std::FILE *terminal_;
+};
+
+// After an end of input, the line feed the terminal did not echo is written
+// only when both streams given are terminals.
+TEST(Fvin, LineFeedAfterEndOfInputOnlyBetweenTerminals) {
+    {
+        Pty pty;
+        double x = 0;
+        pty.end_input();
+        EXPECT_EQ(valio_fvin(pty.terminal(), pty.terminal(), "x", &x, "lf", 1, ""), 0);
+        EXPECT_EQ(pty.shown(), "x [1] ? \r\n");
+    }
+    {
+        Pty pty;
+        TempStream out;
+        double x = 0;
+        pty.end_input();
+        EXPECT_EQ(valio_fvin(pty.terminal(), out.get(), "x", &x, "lf", 1, ""), 0);
+        EXPECT_EQ(out.bytes(), "x [1] ? ");
+    }
+    {
+        Pty pty;
+        TempStream in;
+        double x = 0;
+        EXPECT_EQ(valio_fvin(in.get(), pty.terminal(), "x", &x, "lf", 1, ""), 0);
+        EXPECT_EQ(pty.shown(), "x [1] ? ");
+    }
 }
 
 TEST(Fvin, InputThatCannotBeReadGivesMinusOneAndTheDefault) {
