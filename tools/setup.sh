@@ -25,8 +25,8 @@ test="$build make libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libfast-
 cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine wine64"
 # clang for the fuzz targets and clang-tidy, hyperfine for the start-up
 # comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
-# for the README's commands on a new system.
-ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
+# for the README's commands on a new system, gcovr for the coverage figures.
+ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap gcovr"
 # The rounded functions' expected bits come from mpmath; the tests carry
 # them as literals, so CI needs it not.
 reference="$build python3 python3-mpmath"

@@ -96,9 +96,12 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
 
 // The text of "%.<decimals>f" of the nonzero finite double whose 16 digits are
 // `u` (from sixteen_units), with a comma between every group of three integer
-// digits when `grouped`: its length, or -1 when the value is zero or its text
-// is longer than the short forms this writes (decimals above 64, or a body
-// past 64 characters) or would not fit cap with its terminator.  Unlike
+// digits when `grouped`: its length, or -1 when the value is zero, when it
+// lies below one unit of the last decimal (its 16 digits start past the
+// decimals: the text is all zeros, or that one unit by rounding; format_floating
+// writes those), when its text is longer than the short forms this writes
+// (decimals above 64, or a body past 64 characters) or when it would not fit
+// cap with its terminator.  Unlike
 // format(), it may also write bytes of buf past the terminator, up to cap
 // (buf is the caller's scratch): its digits go out as whole words.  Nothing
 // is written on -1.
