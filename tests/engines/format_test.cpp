@@ -394,6 +394,10 @@ TEST(Format, SizeLetters) {
     EXPECT_EQ(text("%.0Lf", 0.5L), "1");
     EXPECT_EQ(text("%Le", 1e4000L), "1.000000e+4000");  // beyond any double
     EXPECT_EQ(text("%LG", -1e-4000L), "-1E-4000");
+    // A long double infinity or NaN prints as a double's does.
+    constexpr long double inf_l = std::numeric_limits<long double>::infinity();
+    constexpr long double nan_l = std::numeric_limits<long double>::quiet_NaN();
+    EXPECT_EQ(text("%Lf|%+LE|%5Lg|%-5Le|", inf_l, -nan_l, nan_l, -inf_l), "inf|-NAN|  nan|-inf |");
     EXPECT_EQ(text("%d %Lg %s", 1, 2.5L, "x"), "1 2.5 x");  // a long double between others
 }
 
