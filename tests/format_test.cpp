@@ -391,8 +391,10 @@ TEST(Format, SizeLetters) {
     EXPECT_EQ(text("%Lf", 0.1L), "0.100000");
     EXPECT_EQ(text("%.20Lf", 0.1L), "0.10000000000000000000");  // 16 digits, then zeros
     EXPECT_EQ(text("%.0Lf", 0.5L), "1");
+#if LDBL_MAX_10_EXP >= 4000  // not where long double is double or a pair of doubles
     EXPECT_EQ(text("%Le", 1e4000L), "1.000000e+4000");  // beyond any double
     EXPECT_EQ(text("%LG", -1e-4000L), "-1E-4000");
+#endif
     EXPECT_EQ(text("%d %Lg %s", 1, 2.5L, "x"), "1 2.5 x");  // a long double between others
 }
 
@@ -718,7 +720,7 @@ void format_everything(char *buf, std::size_t cap) {
         double v = std::ldexp(1.0 + i / 7.0, i * 7 - 700);
         con::format(buf, cap, "%d %hu %ld %c %s %-9.3s|", i, i * 1000, -7L * i, 'a' + i % 26, "text", "abcdef");
         con::format(buf, cap, "%.8lf %le %lg %#.0lG %+08.2f %.300lf", v, -v, v, v, 1.0 / (i + 1), v);
-        con::format(buf, cap, "%Le %.20Lf %Lg", static_cast<long double>(v) * 1e300L, 1.0L / (i + 1), -1e-4000L);
+        con::format(buf, cap, "%Le %.20Lf %Lg", static_cast<long double>(v) * 1e300L, 1.0L / (i + 1), -LDBL_MIN);
         con::format(buf, cap, "%f %e %G", HUGE_VAL, std::nan(""), 0.0);
         con::format(buf, cap, "%500d", i);  // streamed
         const char *refused = "%500d %x";
@@ -747,7 +749,7 @@ TEST(Format, AllocatesNothing) {
         con::print("warm up %d\n", 1);  // the stream's own buffer comes from the first write
         g_allocations = 0;
         g_counting = true;
-        for (int i = 0; i < 100; ++i) con::print("%d %.8lf %s %2000d %Lg\n", i, i / 3.0, "x", i, 1e-4000L);
+        for (int i = 0; i < 100; ++i) con::print("%d %.8lf %s %2000d %Lg\n", i, i / 3.0, "x", i, LDBL_MIN);
         g_counting = false;
         during_print = g_allocations;
     });

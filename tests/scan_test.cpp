@@ -14,6 +14,7 @@
 #include <string>
 
 #include "console/scan.h"
+#include "number_reference.h"
 
 // Counts every allocation while `counting` is set, to show that the scan
 // takes none: operator new always, malloc where no sanitizer owns it.
@@ -392,22 +393,33 @@ TEST(ParseFloat, ShortDecimalsRoundOnce) {
 // The exact decimal text of the midpoint between a value and the next one up,
 // and that text nudged just below and just above: round-to-even at the tie,
 // and the right side one digit either way.
-template <class Float, class Wide>
+//
+// The midpoint of v and the next value up, u = next - v apart, is
+// (2 v / u + 1) x u / 2, an odd integer times a power of two, which the
+// reference writes out exactly on any target, whatever its long double.
+template <class Float>
+std::string midpoint_text(Float v) {
+    const Float u = std::nextafter(v, std::numeric_limits<Float>::infinity()) - v;
+    int exponent = 0;
+    std::frexp(u, &exponent);  // u = 2^(exponent - 1)
+    const auto odd = 2 * static_cast<std::uint64_t>(v / u) + 1;
+    int point = 0;
+    const std::string digits = ref::exact_digits(odd, exponent - 2, point);
+    return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(point - 1);
+}
+
+template <class Float>
 void check_ties(std::uint32_t seed, Float (*parse)(const char *, const char **),
                 Float (*reference)(const char *, char **)) {
-    static_assert(std::numeric_limits<Wide>::digits > std::numeric_limits<Float>::digits);
     std::mt19937_64 rng(seed);
     long mismatches = 0;
-    char text[1400];
     for (int i = 0; i < 20000; ++i) {
         Float v;
         do {
             std::uint64_t b = rng();
             std::memcpy(&v, &b, sizeof v);
         } while (!std::isfinite(v) || v <= 0 || std::isinf(std::nextafter(v, std::numeric_limits<Float>::infinity())));
-        Wide mid = (static_cast<Wide>(v) + static_cast<Wide>(std::nextafter(v, std::numeric_limits<Float>::infinity()))) / 2;
-        std::snprintf(text, sizeof text, "%.1200Le", static_cast<long double>(mid));  // exact
-        std::string tie(text);
+        const std::string tie = midpoint_text(v);
         std::string exponent = tie.substr(tie.find('e'));
         std::string digits = tie.substr(0, tie.find('e'));
         while (digits.back() == '0') digits.pop_back();
@@ -427,11 +439,11 @@ void check_ties(std::uint32_t seed, Float (*parse)(const char *, const char **),
 }
 
 TEST(ParseDouble, Midpoints) {
-    check_ties<double, long double>(3, con::parse_double, std::strtod);
+    check_ties<double>(3, con::parse_double, std::strtod);
 }
 
 TEST(ParseFloat, Midpoints) {
-    check_ties<float, double>(4, con::parse_float, std::strtof);
+    check_ties<float>(4, con::parse_float, std::strtof);
 }
 
 TEST(Scan, TakesNoHeap) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <limits>
 
+#include "console/fp_environment.h"
 #include "console/fpstop.h"
 
 namespace {
@@ -174,30 +175,30 @@ volatile long double hw_a, hw_b, hw_r;
 SoftExtended hardware(Op op, SoftExtended a, SoftExtended b, int &flags) {
     hw_a = to_hardware(a);
     hw_b = to_hardware(b);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    con::fp_clear(FE_ALL_EXCEPT);
     switch (op) {
     case Op::add: hw_r = hw_a + hw_b; break;
     case Op::sub: hw_r = hw_a - hw_b; break;
     case Op::mul: hw_r = hw_a * hw_b; break;
     case Op::div: hw_r = hw_a / hw_b; break;
     }
-    flags = std::fetestexcept(stop_flags);
+    flags = con::fp_raised(stop_flags);
     return from_hardware(hw_r);
 }
 
 double hardware_to_double(SoftExtended x, int &flags) {
     hw_a = to_hardware(x);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    con::fp_clear(FE_ALL_EXCEPT);
     volatile double d = static_cast<double>(hw_a);
-    flags = std::fetestexcept(stop_flags);
+    flags = con::fp_raised(stop_flags);
     return d;
 }
 
 std::uint32_t hardware_to_float_bits(SoftExtended x, int &flags) {
     hw_a = to_hardware(x);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    con::fp_clear(FE_ALL_EXCEPT);
     volatile float f = static_cast<float>(hw_a);
-    flags = std::fetestexcept(stop_flags);
+    flags = con::fp_raised(stop_flags);
     float copy = f;
     std::uint32_t bits = 0;
     std::memcpy(&bits, &copy, sizeof bits);
@@ -206,18 +207,18 @@ std::uint32_t hardware_to_float_bits(SoftExtended x, int &flags) {
 
 SoftExtended hardware_from_double(double d, int &flags) {
     volatile double in = d;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    con::fp_clear(FE_ALL_EXCEPT);
     hw_r = in;
-    flags = std::fetestexcept(stop_flags);
+    flags = con::fp_raised(stop_flags);
     return from_hardware(hw_r);
 }
 
 bool hardware_less(SoftExtended a, SoftExtended b, int &flags) {
     hw_a = to_hardware(a);
     hw_b = to_hardware(b);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    con::fp_clear(FE_ALL_EXCEPT);
     volatile bool r = hw_a < hw_b;
-    flags = std::fetestexcept(stop_flags);
+    flags = con::fp_raised(stop_flags);
     return r;
 }
 #endif

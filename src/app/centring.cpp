@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "console/format.h"
+#include "console/fp_environment.h"
 #include "console/fpstop.h"
 #include "console/rounded_math.h"
 #include "console/soft_extended.h"
@@ -55,7 +56,7 @@ double after_library_call(double value) {
 // An infinity divided by zero is an exact infinity and raises no flag, yet
 // any offset but 0 over a zero radius is a division by zero.
 void raise_infinity_over_zero(double dividend, double divisor) {
-    if (divisor == 0 && std::isinf(dividend)) std::feraiseexcept(FE_DIVBYZERO);
+    if (divisor == 0 && std::isinf(dividend)) con::fp_raise(FE_DIVBYZERO);
 }
 
 // The ratio del1 / radius, clamped to [-1, 1] for the arcsine.

@@ -16,6 +16,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "console/byte_order.h"
 #include "console/decimal_text.h"
 #include "console/float_bits.h"
 #include "console/number_text.h"
@@ -542,8 +543,7 @@ inline char *integer_word(char *p, std::uint64_t integer, int whole, bool groupe
     const int first = whole - 3 * commas;
     const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
     const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
-    const std::uint64_t word = commas != 0 ? split : digits;
-    std::memcpy(p, &word, sizeof word);
+    store_little64(p, commas != 0 ? split : digits);
     return p + whole + commas;
 }
 
@@ -562,8 +562,7 @@ inline char *integer_word(char *p, std::uint64_t integer, int whole, bool groupe
     // their number.
     const auto shift = static_cast<unsigned>(8 * (8 - decimals));
     const std::uint64_t chars = eight_digit_chars(static_cast<std::uint32_t>(f.fraction));
-    const std::uint64_t word = decimals > 0 ? chars >> (shift & 63) : 0;
-    std::memcpy(p, &word, sizeof word);
+    store_little64(p, decimals > 0 ? chars >> (shift & 63) : 0);
     return p + decimals;
 }
 
