@@ -29,8 +29,10 @@ TEST(FpEnvironment, RaiseReadAndLowerEachFlag) {
     for (int flag : flags) {
         con::fp_clear(FE_ALL_EXCEPT);
         con::fp_raise(flag);
-        EXPECT_EQ(con::fp_raised(FE_ALL_EXCEPT), flag);
-        EXPECT_EQ(con::fp_raised(FE_ALL_EXCEPT & ~flag), 0);
+        EXPECT_EQ(con::fp_raised(flag), flag);
+        // Overflow and underflow may bring inexact with them (the C library
+        // of 32-bit Arm raises them by an operation that does).
+        EXPECT_EQ(con::fp_raised(FE_ALL_EXCEPT & ~flag & ~FE_INEXACT), 0) << flag;
     }
     const int all = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
     con::fp_raise(all);
