@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs vantrel of a cross build under its emulator and vantrel of the build's
 # own machine on the same random answers, and compares standard output,
-# standard error and exit status byte for byte.
+# standard error and exit status byte for byte; then the same for
+# tests/value_dump, which prints what cf, prec, vpr, vin, the formatter and
+# the scanner give for as many random values, specs, formats, texts and
+# answers each.
 #
 #   tools/cross_compare.sh PRESET [RUNS [SEED [JOBS]]]
 #
@@ -13,7 +16,7 @@
 # NaN, the range's ends, an empty, overlong or unreadable answer, no newline
 # at the end).  Prints the count of runs, the stops and exit statuses seen,
 # and every run that differs (its answers, then both outcomes); exits with 1
-# when one does.
+# when one does, or when the dumps differ (their first differing lines).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:?usage: tools/cross_compare.sh PRESET [RUNS [SEED [JOBS]]]}
@@ -27,6 +30,10 @@ target=build/$preset/vantrel
 reference=build/test/vantrel
 [ -x "$reference" ] || reference=build/release/vantrel
 [ -x "$reference" ] || { echo "no vantrel in build/test or build/release" >&2; exit 2; }
+target_dump=build/$preset/tests/value_dump
+[ -x "$target_dump" ] || target_dump=build/$preset/tests/value_dump.exe
+reference_dump=$(dirname "$reference")/tests/value_dump
+[ -x "$target_dump" ] && [ -x "$reference_dump" ] || { echo "no tests/value_dump beside both programs" >&2; exit 2; }
 cache=build/$preset/tests/host/CMakeCache.txt
 emulator=$(sed -n 's/^VANTREL_EMULATOR:[A-Z]*=//p' "$cache" 2>/dev/null | tr '|' ' ')
 [ -n "$emulator" ] || { echo "no emulator in $cache" >&2; exit 2; }
@@ -133,4 +140,18 @@ awk '$2 == "differs" { print $1 }' "$work/results" | sort -n | head -20 | while 
     echo "standard output, reference (<) and target (>):"
     diff <(od -c "$work/out/$i.ref.out") <(od -c "$work/out/$i.tgt.out") | head -12 || true
 done
-[ "$differ" -eq 0 ]
+
+# The library's own calls, RUNS of each kind.
+"$reference_dump" "$seed" "$runs" >"$work/dump.ref"
+# shellcheck disable=SC2086 # the emulator's words
+$emulator "$target_dump" "$seed" "$runs" >"$work/dump.tgt"
+dump_lines=$(wc -l <"$work/dump.ref")
+if cmp -s "$work/dump.ref" "$work/dump.tgt"; then
+    echo "value_dump: $runs of each call, $dump_lines lines, the same bytes"
+    dumps_differ=0
+else
+    echo "value_dump: $runs of each call, $dump_lines lines, differ:"
+    diff "$work/dump.ref" "$work/dump.tgt" | head -20 || true
+    dumps_differ=1
+fi
+[ "$differ" -eq 0 ] && [ "$dumps_differ" -eq 0 ]
