@@ -2,11 +2,13 @@
 // text rule as the conversions show it, cut texts, refused formats, the
 // single-value entry point and printing to standard output.
 #include "console/format.h"
+#include "console/fp_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 
+#include <cfenv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -262,6 +264,20 @@ TEST(Format, InfinityAndNan) {
         {"%+06.2lf", nan, "  +nan"},
         {"%#lg", inf, "inf"},
     });
+}
+
+// A signalling NaN is printed without the invalid operation the program
+// stops on, in the lone fixed form as in the engine.
+TEST(Format, SignallingNanRaisesNothing) {
+    const std::uint64_t bits = 0x7ff4000000000000u;
+    double snan = 0;
+    std::memcpy(&snan, &bits, sizeof snan);
+    for (const char *fmt : {"%.25lf", "%.3lf", "%lf", "%le", "%.3lg", "%+08.2lF"}) {
+        con::fp_clear(FE_ALL_EXCEPT);
+        char buf[64];
+        con::format(buf, sizeof buf, fmt, snan);
+        EXPECT_EQ(con::fp_raised(FE_INVALID), 0) << fmt;
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

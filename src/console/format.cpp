@@ -894,7 +894,9 @@ inline int lone_fixed_precision(const char *fmt) {
 // fits the buffer, as run() gives it, without a format to parse or a sink;
 // -1 when it does not apply.
 inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
-    if (v == 0 || !is_finite(v)) return -1;
+    // A NaN is put aside by its bits first: comparing a signalling one would
+    // raise the invalid operation.
+    if (!is_finite(v) || v == 0) return -1;
     return fixed_units_text(buf, cap, sixteen_units(v), precision);
 }
 
