@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/scan.h"
+#include "engines/scan.h"
 #include "fuzz_input.h"
 #include "scan_reference.h"
 
@@ -39,19 +39,19 @@ std::string what(const Conversion &c, const std::string &text) {
 
 void check_conversion(const Conversion &c, const std::string &text) {
     fz::Guarded<8> target(c.width);
-    int r = con::scan(text.c_str(), c.fmt, target.bytes);
+    int r = engines::scan(text.c_str(), c.fmt, target.bytes);
     FZ_CHECK(target.guard_intact(), what(c, text) + ": wrote past the target");
-    FZ_CHECK(r == 1 || r == 0 || r == con::scan_eof, what(c, text));
+    FZ_CHECK(r == 1 || r == 0 || r == engines::scan_eof, what(c, text));
     if (r != 1) FZ_CHECK(target.untouched_from(0), what(c, text) + ": wrote without assigning");
 
     if (c.kind == 'c') {
-        FZ_CHECK(r == (text.empty() ? con::scan_eof : 1), what(c, text));
+        FZ_CHECK(r == (text.empty() ? engines::scan_eof : 1), what(c, text));
         if (r == 1) FZ_CHECK(target.bytes[0] == static_cast<unsigned char>(text[0]), what(c, text));
         return;
     }
     std::size_t start = skip_space(text);
     if (start == text.size()) {
-        FZ_CHECK(r == con::scan_eof, what(c, text) + ": white space only");
+        FZ_CHECK(r == engines::scan_eof, what(c, text) + ": white space only");
         return;
     }
     bool floating = c.kind == 'f' || c.kind == 'd';
@@ -80,10 +80,10 @@ void check_parse(const std::string &text) {
     std::size_t n = decimal_length(text, start);
     std::string number = text.substr(start, n);
     const char *end = nullptr;
-    double d = con::parse_double(text.c_str(), &end);
+    double d = engines::parse_double(text.c_str(), &end);
     std::size_t read = n ? start + n : 0;
     FZ_CHECK(end == text.c_str() + read, "parse_double stopped wrong on \"" + fz::printable(text) + "\"");
-    float f = con::parse_float(text.c_str(), &end);
+    float f = engines::parse_float(text.c_str(), &end);
     FZ_CHECK(end == text.c_str() + read, "parse_float stopped wrong on \"" + fz::printable(text) + "\"");
     if (!n) {  // scan.h: "... or at text when nothing was (the value is then 0)"
         FZ_CHECK(d == 0 && f == 0, "parse of \"" + fz::printable(text) + "\" read nothing but gave a value");
@@ -99,7 +99,7 @@ void check_foreign_format(const std::string &fmt, const std::string &text) {
     for (const Conversion &c : conversions)
         if (fmt == c.fmt) return;
     fz::Guarded<8> target(0);
-    int r = con::scan(text.c_str(), fmt.c_str(), target.bytes);
+    int r = engines::scan(text.c_str(), fmt.c_str(), target.bytes);
     FZ_CHECK(r == 0, "scan accepted the format \"" + fz::printable(fmt) + "\"");
     FZ_CHECK(target.untouched_from(0), "scan wrote for the format \"" + fz::printable(fmt) + "\"");
 }

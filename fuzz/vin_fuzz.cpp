@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     feed_stdin(input);
     vin(prompt.c_str(), target.bytes, spec.c_str(), dflt, unit.c_str());
-    con::flush_output();
+    console::flush_output();
     std::string printed = out->drain();
 
     FZ_CHECK(target.guard_intact(), detail + ": wrote past the target");

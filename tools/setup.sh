@@ -1,20 +1,24 @@
 #!/bin/sh
 # Installs from Debian's archive what one step needs, as root or through sudo:
 #
-#   sh tools/setup.sh build   a C and C++ compiler, CMake and make
+#   sh tools/setup.sh build   a C and C++ compiler, CMake and Ninja
 #   sh tools/setup.sh test    that, and what the tests use
 #   sh tools/setup.sh cross   that, and the cross compilers and emulators
 #                             of the cross presets
 #   sh tools/setup.sh ci      all of these, and what CI checks besides
+#   sh tools/setup.sh reference  that, and mpmath for the reference of the
+#                             rounded functions' tests (tools/hard_cases.sh)
 #
 # Packages already installed are left alone; nothing is fetched when none is
 # missing.  The package lists are refreshed first, as a new system has none.
 set -eu
 
-build="cmake make g++"
-# GoogleTest and Benchmark, tmux for the terminal test, pkg-config for the
+build="cmake ninja-build g++"
+# make for the parent projects of the subproject and install tests,
+# GoogleTest and Benchmark, the benchmarks' peers ({fmt}, fast_float,
+# double-conversion), tmux for the terminal test, pkg-config for the
 # install tests, groff for the man page, valgrind for the memcheck run.
-test="$build libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
+test="$build make libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libfast-float-dev libdouble-conversion-dev tmux pkg-config groff-base valgrind"
 # Debian's cross compilers for 32-bit x86, 64-bit Arm, 32-bit Arm with and
 # without a floating-point unit, 32- and 64-bit MIPS, POWER, IBM Z and RISC-V
 # Linux and for Windows, qemu and wine to run their programs (GoogleTest's
@@ -24,15 +28,19 @@ cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g+
     g++-riscv64-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine wine64"
 # clang for the fuzz targets and clang-tidy, hyperfine for the start-up
 # comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
-# for the README's commands on a new system.
-ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
+# for the README's commands on a new system, gcovr for the coverage figures.
+ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap gcovr"
+# The rounded functions' expected bits come from mpmath; the tests carry
+# them as literals, so CI needs it not.
+reference="$build python3 python3-mpmath"
 
 case "${1:-}" in
 build) wanted=$build ;;
 test) wanted=$test ;;
 cross) wanted=$cross ;;
 ci) wanted=$ci ;;
-*) echo "usage: sh tools/setup.sh build|test|cross|ci" >&2; exit 2 ;;
+reference) wanted=$reference ;;
+*) echo "usage: sh tools/setup.sh build|test|cross|ci|reference" >&2; exit 2 ;;
 esac
 
 missing=

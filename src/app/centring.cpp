@@ -4,21 +4,16 @@
 #include <cfloat>
 #include <cmath>
 
-#include "console/format.h"
-#include "console/fp_environment.h"
-#include "console/fpstop.h"
-#include "console/rounded_math.h"
-#include "console/soft_extended.h"
+#include "engines/format.h"
+#include "app/fpstop.h"
+#include "floating/rounded_math.h"
+#include "floating/extended.h"
+#include "floating/fp_environment.h"
+#include "floating/soft_extended.h"
 
 namespace {
 
-// The extended format where the hardware has it, the same format in
-// software elsewhere: either way every target computes the same bits.
-#if LDBL_MANT_DIG == 64
-using wide = long double;
-#else
-using wide = con::SoftWide;
-#endif
+using floating::Extended;
 
 // Both factors come from the 13-decimal value 3.1415926535898, not from pi:
 // the report values are those this pair gives.
@@ -38,11 +33,11 @@ void pin(T &x) {
 // this step and at no other.
 template <class Op, class... In>
 double guarded(Op op, In... in) {
-    con::fpstop_clear();
+    app::fpstop_clear();
     (pin(in), ...);
     double result = op(in...);
     pin(result);
-    con::fpstop_check();
+    app::fpstop_check();
     return result;
 }
 
@@ -56,7 +51,7 @@ double after_library_call(double value) {
 // An infinity divided by zero is an exact infinity and raises no flag, yet
 // any offset but 0 over a zero radius is a division by zero.
 void raise_infinity_over_zero(double dividend, double divisor) {
-    if (divisor == 0 && std::isinf(dividend)) con::fp_raise(FE_DIVBYZERO);
+    if (divisor == 0 && std::isinf(dividend)) floating::fp_raise(FE_DIVBYZERO);
 }
 
 // The ratio del1 / radius, clamped to [-1, 1] for the arcsine.
@@ -75,12 +70,12 @@ double asin_argument(double del1, double radius) {
 
 template <class Wide>
 Iteration step(double del1, double radius) {
-    double arcsine = after_library_call(con::rounded_asin(asin_argument<Wide>(del1, radius)));
+    double arcsine = after_library_call(floating::rounded_asin(asin_argument<Wide>(del1, radius)));
     double angle = guarded([](double a) { return static_cast<double>(Wide{a} * DEG_PER_RAD); },
                            arcsine);
     double cosine_argument =
         guarded([](double a) { return static_cast<double>(Wide{a} * RAD_PER_DEG); }, angle);
-    double cosine = after_library_call(con::rounded_cos(cosine_argument));
+    double cosine = after_library_call(floating::rounded_cos(cosine_argument));
     double del2 = guarded(
         [](double c, double r) { return static_cast<double>((Wide{1.0} - c) * r); }, cosine,
         radius);
@@ -98,17 +93,17 @@ Iteration step(double del1, double radius) {
 }  // namespace
 
 double centring_radius(double diameter) {
-    return guarded([](double d) { return static_cast<double>(wide{d} * 0.5); }, diameter);
+    return guarded([](double d) { return static_cast<double>(Extended{d} * 0.5); }, diameter);
 }
 
-Iteration centring_step(double del1, double radius) { return step<wide>(del1, radius); }
+Iteration centring_step(double del1, double radius) { return step<Extended>(del1, radius); }
 
 Iteration centring_step_in_software(double del1, double radius) {
-    return step<con::SoftWide>(del1, radius);
+    return step<floating::SoftWide>(del1, radius);
 }
 
 void print_iteration(std::int16_t number, const Iteration &it) {
-    con::print("iteration: del1,del2,error= %d: %.8lf, %.8lf, %.8lf\n", number, it.del1, it.del2,
+    engines::print("iteration: del1,del2,error= %d: %.8lf, %.8lf, %.8lf\n", number, it.del1, it.del2,
                it.error);
 }
 

@@ -6,7 +6,7 @@
 // Arithmetic is carried in the 80-bit extended format (a 64-bit significand,
 // in hardware or in software) and rounded to double only where a value is
 // stored or passed to or from asin, cos and sqrt.  An invalid operation, a division by zero or an overflow stops the
-// program at the step that raises it (console/fpstop.h), before anything
+// program at the step that raises it (app/fpstop.h), before anything
 // after that step is printed.
 #pragma once
 

@@ -3,8 +3,8 @@
 
 #include "app/centring.h"
 #include "app/scrinit.h"
-#include "console/format.h"
-#include "console/fpstop.h"
+#include "engines/format.h"
+#include "app/fpstop.h"
 #include "console/output.h"
 #include "console/stream_buffers.h"
 #include "console/terminal.h"
@@ -18,13 +18,17 @@ constexpr int lost_output_status = 1;
 constexpr std::size_t message_capacity = 128;  // the prefix and any strerror text
 
 int status_after_output() {
-    con::flush_output();
-    if (!con::output_failed()) return 0;
+    console::flush_output();
+    if (!console::output_failed()) return 0;
     char message[message_capacity];
-    int error = con::output_error();
-    int n = error ? con::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error))
-                  : con::format(message, sizeof message, "vantrel: write error\n");
-    if (n > 0) con::write_err(message, std::strlen(message));
+    const int error = console::output_error();
+    // C does not promise that a failed write sets errno, so the line may have
+    // no reason to give; but every C library we build for sets it, so no
+    // test can reach the line without one.
+    const int n = error != 0  // GCOVR_EXCL_BR_LINE: errno is set on every target
+                      ? engines::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error))
+                      : engines::format(message, sizeof message, "vantrel: write error\n");  // GCOVR_EXCL_LINE
+    if (n > 0) console::write_err(message, std::strlen(message));
     return lost_output_status;
 }
 
@@ -39,11 +43,11 @@ int main() {
 #endif
     // Nothing redirects the standard streams during a run: each is asked
     // once whether it is a terminal.
-    con::keep_terminal_answers();
-    con::use_own_stream_buffers();
-    con::fpstop_init();
+    console::keep_terminal_answers();
+    console::use_own_stream_buffers();
+    app::fpstop_init();
     scrinit();
-    con::put_line("VANTREL MANEUVER\n");
+    console::put_line("VANTREL MANEUVER\n");
 
     double diameter = 0;
     double del1 = 0;
@@ -51,7 +55,7 @@ int main() {
     vin("Initial offset", &del1, "lf", 0.1, "");
 
     double radius = centring_radius(diameter);
-    con::print("\n");
+    engines::print("\n");
     run_centring(del1, radius);
 
     return status_after_output();

@@ -14,8 +14,8 @@ constexpr std::int16_t whole_screen = 0;
 // The screen keeps these colours when the program ends: the dialogue stays
 // as it was shown.  A terminal that cannot take them simply shows the text.
 void scrinit() {
-    con::set_video_mode(colour_text_mode);
-    con::set_background(green);
-    con::set_text_colour(yellow);
-    con::clear_screen(whole_screen);
+    console::set_video_mode(colour_text_mode);
+    console::set_background(green);
+    console::set_text_colour(yellow);
+    console::clear_screen(whole_screen);
 }

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-namespace con {
+namespace console {
 namespace {
 
 bool set_binary_modes() {
@@ -26,6 +26,6 @@ void use_binary_streams() {
     (void)done;
 }
 
-}  // namespace con
+}  // namespace console
 
 #endif

@@ -4,7 +4,7 @@
 // Linux.
 #pragma once
 
-namespace con {
+namespace console {
 
 #if defined(_WIN32)
 // Puts the three streams into binary mode, once; every reader and writer of
@@ -14,4 +14,4 @@ void use_binary_streams();
 inline void use_binary_streams() {}
 #endif
 
-}  // namespace con
+}  // namespace console

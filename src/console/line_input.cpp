@@ -8,7 +8,7 @@
 #include "console/output.h"
 #include "console/terminal.h"
 
-namespace con {
+namespace console {
 namespace {
 
 // A terminal echoes the operator's Enter but nothing for an end of input
@@ -40,4 +40,4 @@ long read_line(char *buf, std::size_t cap) {
     return static_cast<long>(n);
 }
 
-}  // namespace con
+}  // namespace console

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace con {
+namespace console {
 
 // Reads one line from the stdin stream (through stdio, so it shares that
 // stream's buffer with every other reader) and stores it without its newline,
@@ -22,4 +22,4 @@ namespace con {
 // ended it.  Other input and output are left exactly as they are.
 long read_line(char *buf, std::size_t cap);
 
-}  // namespace con
+}  // namespace console

@@ -15,7 +15,7 @@
 
 #include "console/binary_streams.h"
 
-namespace con {
+namespace console {
 namespace {
 
 bool g_out_failed = false;
@@ -68,4 +68,4 @@ bool output_failed() { return g_out_failed; }
 
 int output_error() { return g_out_error; }
 
-}  // namespace con
+}  // namespace console

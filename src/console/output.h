@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace con {
+namespace console {
 
 // Writes n bytes to standard output; returns false if they could not be written.
 bool write_out(const char *text, std::size_t n);
@@ -19,4 +19,4 @@ bool output_failed();
 // none has failed.
 int output_error();
 
-}  // namespace con
+}  // namespace console

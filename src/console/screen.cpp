@@ -13,7 +13,7 @@
 #include "console/output.h"
 #include "console/terminal.h"
 
-namespace con {
+namespace console {
 namespace {
 
 constexpr std::int16_t colour_text_mode = 3;
@@ -123,4 +123,4 @@ void clear_screen(std::int16_t area) {
     emit(clear_and_home, sizeof clear_and_home - 1);
 }
 
-}  // namespace con
+}  // namespace console

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace con {
+namespace console {
 
 // Mode 3 (colour text, 80 x 25, 16 colours) resets the colours to light grey
 // on black, clears the screen and homes the cursor; it returns 25, the rows of
@@ -30,4 +30,4 @@ void clear_screen(std::int16_t area);
 // True when the operations above emit their sequences.
 bool screen_enabled();
 
-}  // namespace con
+}  // namespace console

@@ -8,7 +8,7 @@
 #include "console/terminal.h"
 #endif
 
-namespace con {
+namespace console {
 
 #if defined(_WIN32)
 
@@ -36,4 +36,4 @@ void use_own_stream_buffers() {
 
 #endif
 
-}  // namespace con
+}  // namespace console

@@ -8,10 +8,10 @@
 // buffering of a console.
 #pragma once
 
-namespace con {
+namespace console {
 
 // Must come before anything reads standard input or writes standard output;
 // once only.
 void use_own_stream_buffers();
 
-}  // namespace con
+}  // namespace console

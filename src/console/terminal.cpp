@@ -6,7 +6,7 @@
 #include <unistd.h>
 #endif
 
-namespace con {
+namespace console {
 namespace {
 
 constexpr int stream_count = 3;
@@ -34,4 +34,4 @@ bool is_terminal(int fd) {
 
 void keep_terminal_answers() { answers_kept = true; }
 
-}  // namespace con
+}  // namespace console

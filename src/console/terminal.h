@@ -5,7 +5,7 @@
 // makes one system call for it, not one for each check.
 #pragma once
 
-namespace con {
+namespace console {
 
 // fd is 0, 1 or 2 (standard input, output, error).
 bool is_terminal(int fd);
@@ -13,4 +13,4 @@ bool is_terminal(int fd);
 // is_terminal() keeps the first answer for each stream.  Not undone.
 void keep_terminal_answers();
 
-}  // namespace con
+}  // namespace console

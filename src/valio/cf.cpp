@@ -6,7 +6,7 @@
 #include "valio/valio.h"
 #include "valio/valio_code.hpp"
 
-void valio::report_no_type() { con::put_line("cf ERROR"); }
+void valio::report_no_type() { console::put_line("cf ERROR"); }
 
 int8_t cf(const char *spec) {
     const int8_t code = spec ? valio::code_of(spec) : int8_t{-1};

@@ -2,46 +2,25 @@
 
 #include <array>
 #include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
-#include "console/decimal_text.h"
-#include "console/format.h"
-#include "console/nearest_binary.h"
-#include "console/number_text.h"
-#include "console/rounded_math.h"
-#include "console/scan.h"
-#include "console/soft_extended.h"
+#include "numbers/decimal_text.h"
+#include "engines/format.h"
+#include "numbers/nearest_binary.h"
+#include "numbers/number_text.h"
+#include "floating/rounded_math.h"
+#include "floating/extended.h"
 #include "valio/prec.h"
+#include "valio/typed_value.h"
 #include "valio/valio.h"
 
 namespace valio {
 namespace {
 
-// The products are formed with the 64-bit significand of the 80-bit
-// extended format: the hardware's where long double is that format, the
-// same arithmetic in software elsewhere, so every target rounds alike.
-#if LDBL_MANT_DIG == 64
-using Extended = long double;
-
-Extended extended_value(con::SoftExtended x) {
-    long double v = 0;
-    std::memcpy(&v, &x.significand, sizeof x.significand);
-    std::memcpy(reinterpret_cast<unsigned char *>(&v) + sizeof x.significand, &x.sign_exponent,
-                sizeof x.sign_exponent);
-    return v;
-}
-#else
-using Extended = con::SoftWide;
-
-Extended extended_value(con::SoftExtended x) { return con::SoftWide(x); }
-#endif
-static_assert(std::numeric_limits<float>::is_iec559 &&
-                  std::numeric_limits<double>::is_iec559,
-              "values are classified by their IEEE bit patterns");
+using floating::Extended;
 
 // The longest number text: "-", three integer digits, ".", ten decimals, " E"
 // and "-324" (the smallest subnormal double gives 4.94...e-324 = 4.94 E-324).
@@ -53,7 +32,7 @@ constexpr int double_scale_max = std::numeric_limits<double>::max_exponent10;
 
 enum class Class { finite, zero, infinite, nan };
 
-struct Value {
+struct Classified {
     Class kind;
     bool negative;  // the sign bit
 };
@@ -61,32 +40,22 @@ struct Value {
 // Tells the class of a value from its bits alone: comparing a NaN, or merely
 // widening a signalling one, would raise the invalid-operation exception that
 // the program traps.
-template <class Bits>
-Value classify_bits(Bits bits, int exponent_bits, int fraction_bits) {
-    const Bits fraction = bits & ((Bits{1} << fraction_bits) - 1);
-    const Bits exponent = (bits >> fraction_bits) & ((Bits{1} << exponent_bits) - 1);
-    const bool negative = (bits >> (exponent_bits + fraction_bits)) != 0;
-    const Bits all_ones = (Bits{1} << exponent_bits) - 1;
-    if (exponent == all_ones) return {fraction ? Class::nan : Class::infinite, negative};
-    if (exponent == 0 && fraction == 0) return {Class::zero, negative};
-    return {Class::finite, negative};
+template <class F>
+Classified classify(F x) {
+    const numbers::FloatFields f = numbers::fields_of(x);
+    if (f.biased == numbers::infinite_biased<F>) return {f.fraction != 0 ? Class::nan : Class::infinite, f.negative};
+    if (f.biased == 0 && f.fraction == 0) return {Class::zero, f.negative};
+    return {Class::finite, f.negative};
 }
 
-Value classify(const void *value, std::int8_t code) {
-    if (code == VT_FLOAT) {
-        std::uint32_t bits;
-        std::memcpy(&bits, value, sizeof bits);
-        return classify_bits(bits, 8, 23);
-    }
-    std::uint64_t bits;
-    std::memcpy(&bits, value, sizeof bits);
-    return classify_bits(bits, 11, 52);
+Classified classify(const void *value, std::int8_t code) {
+    return code == VT_FLOAT ? classify(loaded<float>(value)) : classify(loaded<double>(value));
 }
 
-// 10^k for k from -308 to 308 as the C library's pow(10.0, k) gives it, so
-// that every mantissa stays what it has always been: the double nearest to
-// 10^k, except for k = 23 and k = 210, where that pow gives the next double
-// up.  A test holds the two equal for every k.
+// The scale 10^k for k from -308 to 308: the double nearest to 10^k, except
+// for k = 23 and k = 210, where it is the next double up, as x86-64 glibc's
+// pow(10.0, k) gives them; the mantissas are those products.  A test holds
+// the table to that pow for every k.
 // Up to 10^22 every power of ten is a double, and the quotient 1 / 10^k,
 // rounded once, is the double nearest 10^-k: the usual exponents need no
 // conversion.
@@ -105,7 +74,7 @@ constexpr std::array<double, 2 * exact_power_max + 1> near_powers = [] {
 double power_of_ten(int k) {
     if (const int at = k + exact_power_max; at >= 0 && at <= 2 * exact_power_max)
         return near_powers[static_cast<std::size_t>(at)];
-    const double nearest = con::nearest_double(1, k, false);
+    const double nearest = numbers::nearest_double(1, k, false);
     if (k != 23 && k != 210) return nearest;
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(nearest) + 1);
 }
@@ -114,7 +83,7 @@ double power_of_ten(int k) {
 // long double pow gives them: all the nearest but 10^316, 10^321 and 10^324,
 // one unit above it.
 constexpr int extended_scale_max = 324;
-constexpr con::SoftExtended extended_powers[extended_scale_max - double_scale_max] = {
+constexpr floating::SoftExtended extended_powers[extended_scale_max - double_scale_max] = {
     {0xB201833B35D63F73, 0x4401}, {0xDE81E40A034BCF50, 0x4404}, {0x8B112E86420F6192, 0x4408},
     {0xADD57A27D29339F6, 0x440B}, {0xD94AD8B1C7380874, 0x440E}, {0x87CEC76F1C830549, 0x4412},
     {0xA9C2794AE3A3C69B, 0x4415}, {0xD433179D9C8CB842, 0x4418}, {0x849FEEC281D7F329, 0x441C},
@@ -131,7 +100,7 @@ M scaled(double a, int e) {
     const Extended multiplicand = a;
     const Extended scale = -e <= double_scale_max
                                ? Extended{power_of_ten(-e)}
-                               : extended_value(extended_powers[-e - double_scale_max - 1]);
+                               : floating::extended_of(extended_powers[-e - double_scale_max - 1]);
     return static_cast<M>(multiplicand * scale);
 }
 
@@ -157,14 +126,14 @@ struct Placed {
 // gives 6), so the logarithm itself decides; the C libraries' logarithms round
 // differently there, so it is our own.  `known` are a's digits when the
 // caller has them.
-std::int16_t decimal_exponent(double a, const con::SixteenUnits *known) {
+std::int16_t decimal_exponent(double a, const numbers::SixteenUnits *known) {
     // Farther than 2^-40 from a power of ten the logarithm's rounding cannot
     // reach one, so there the exponent of a's binade settles it.
-    if (int plain = 0; con::plain_decimal_exponent(a, plain)) return static_cast<std::int16_t>(plain);
+    if (int plain = 0; numbers::plain_decimal_exponent(a, plain)) return static_cast<std::int16_t>(plain);
     constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
-    const con::SixteenUnits u = known ? *known : con::sixteen_units(a);
+    const numbers::SixteenUnits u = known ? *known : numbers::sixteen_units(a);
     if (u.units < lowest + hair || u.units > 10 * lowest - hair)
-        return static_cast<std::int16_t>(std::floor(con::rounded_log10(a)));
+        return static_cast<std::int16_t>(std::floor(floating::rounded_log10(a)));
     return static_cast<std::int16_t>(u.point - 1);
 }
 
@@ -174,7 +143,7 @@ std::int16_t decimal_exponent(double a, const con::SixteenUnits *known) {
 // at most three times and leaves m below 1000, or at 1000 itself when a float
 // product rounded up to 10 and two steps followed.
 template <class M>
-Placed<M> place(M a, const con::SixteenUnits *known) {
+Placed<M> place(M a, const numbers::SixteenUnits *known) {
     const double a_wide = static_cast<double>(a);
     std::int16_t e = decimal_exponent(a_wide, known);
     M m = scaled<M>(a_wide, e);
@@ -229,7 +198,7 @@ ExponentText exponent_text(int e) {
     x.text[x.length++] = 'E';
     if (e < 0) x.text[x.length++] = '-';
     const auto magnitude = static_cast<std::uint64_t>(e < 0 ? -e : e);
-    x.length = static_cast<std::size_t>(con::write_decimal(x.text + x.length, magnitude) - x.text);
+    x.length = static_cast<std::size_t>(numbers::write_decimal(x.text + x.length, magnitude) - x.text);
     return x;
 }
 
@@ -238,10 +207,10 @@ ExponentText exponent_text(int e) {
 // (a float) or "lf", and m's digits are generated once for both the count
 // and the text.
 template <class M>
-std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
+std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
     constexpr bool single = std::is_same_v<M, float>;
     const double x = m;
-    const con::SixteenUnits u = con::sixteen_units(x);
+    const numbers::SixteenUnits u = numbers::sixteen_units(x);
     const int n = prec_of_units(x, u, 'f', single);
     // Room for any count's text, beyond the longest one that occurs, and for
     // what the digit writers may store past their digits.  A text buffer with
@@ -249,8 +218,8 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     constexpr std::size_t room = 2 * number_text_max + 8;
     char number[room];
     char *const out = text_cap >= room ? text : number;
-    int length = con::format_fixed_units(out, room - 8, u, n, false);
-    if (length < 0) length = con::format_floating(out, room - 8, 'f', n, x, con::digits_of(u), u.units);
+    int length = engines::format_fixed_units(out, room - 8, u, n, false);
+    if (length < 0) length = engines::format_floating(out, room - 8, 'f', n, x, numbers::digits_of(u), u.units);
     if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
     const ExponentText tail = exponent_text(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
@@ -262,18 +231,17 @@ std::size_t print_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
 }
 
 template <class M>
-std::size_t print_finite(const void *value, char *text, std::size_t text_cap,
-                         const con::SixteenUnits *known) {
-    M x;
-    std::memcpy(&x, value, sizeof x);
+std::size_t write_finite(const void *value, char *text, std::size_t text_cap,
+                         const numbers::SixteenUnits *known) {
+    const M x = loaded<M>(value);
     // The sign goes and comes back by its bit, with no branch on it.
     Placed<M> placed = place(std::fabs(x), known);
     const M m = std::copysign(placed.m, x);
-    return print_number(m, placed.e, text, text_cap);
+    return write_number(m, placed.e, text, text_cap);
 }
 
 // The text of a value the steps cannot place.
-const char *fixed_text(Value v) {
+const char *non_finite_text(Classified v) {
     if (v.kind == Class::nan) return "nan";
     return v.negative ? "-inf" : "inf";
 }
@@ -293,25 +261,25 @@ std::size_t append_suffix(char *text, std::size_t at, std::size_t text_cap,
 }  // namespace
 
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
-                        char *text, std::size_t text_cap, const con::SixteenUnits *known,
+                        char *text, std::size_t text_cap, const numbers::SixteenUnits *known,
                         std::size_t *text_length) {
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
-    const Value v = classify(value, code);
+    const Classified v = classify(value, code);
     std::size_t length = 0;
     switch (v.kind) {
     case Class::finite:
         length = code == VT_FLOAT
-                     ? print_finite<float>(value, text, text_cap, known)
-                     : print_finite<double>(value, text, text_cap, known);
+                     ? write_finite<float>(value, text, text_cap, known)
+                     : write_finite<double>(value, text, text_cap, known);
         break;
     case Class::zero:
         // Its sign factor is 0: the mantissa 0, with no decimals and no sign.
-        length = code == VT_FLOAT ? print_number(0.0f, 0, text, text_cap)
-                                  : print_number(0.0, 0, text, text_cap);
+        length = code == VT_FLOAT ? write_number(0.0f, 0, text, text_cap)
+                                  : write_number(0.0, 0, text, text_cap);
         break;
     case Class::infinite:
     case Class::nan: {
-        const char *fixed = fixed_text(v);
+        const char *fixed = non_finite_text(v);
         length = std::strlen(fixed);
         if (length >= text_cap) length = text_cap - 1;
         std::memcpy(text, fixed, length);

@@ -29,7 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 
 namespace valio {
 
@@ -41,12 +41,12 @@ inline constexpr std::size_t text_capacity = 40;  // 39 characters and the termi
 // touch.  The number always fits; a suffix that does not is cut at the
 // capacity, never written past it.  Any other code leaves text as it was and
 // returns 0.  `known`, when given, are the value's digits (widened, for a
-// float) as con::sixteen_units gives them, which the stage would otherwise
+// float) as numbers::sixteen_units gives them, which the stage would otherwise
 // generate; `text_length`, when given, receives the length of the whole
 // text, suffix included.
 std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
                         char *text, std::size_t text_cap = text_capacity,
-                        const con::SixteenUnits *known = nullptr,
+                        const numbers::SixteenUnits *known = nullptr,
                         std::size_t *text_length = nullptr);
 
 }  // namespace valio

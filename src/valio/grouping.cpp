@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "console/decimal_text.h"
+#include "numbers/decimal_text.h"
 
 namespace valio {
 namespace {
 
-using con::is_decimal_digit;
+using numbers::is_decimal_digit;
 
 // Where the integer part of the number in s[0, n) ends: the offset of its last
 // ".", else of its first " E", else just past its last digit; -1 when it holds

@@ -25,21 +25,22 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/byte_order.h"
-#include "console/decimal_text.h"
-#include "console/float_bits.h"
-#include "console/nearest_binary.h"
-#include "console/nearest_rounding.h"
-#include "console/number_text.h"
+#include "numbers/byte_order.h"
+#include "numbers/decimal_text.h"
+#include "numbers/float_bits.h"
+#include "numbers/nearest_binary.h"
+#include "floating/rounding_guard.h"
+#include "numbers/number_text.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
+#include "valio/typed_value.h"
 #include "valio/valio.h"
 
 namespace {
 
 constexpr double tolerance = 1e-9;  // absolute; a difference equal to it misses
 constexpr int max_count = 9;
-constexpr int digit_count = con::significant_digits;
+constexpr int digit_count = numbers::significant_digits;
 
 
 // 10^k as a double, within a few units in the last place (the margins below
@@ -62,7 +63,7 @@ int kept_digits(char letter, int count, int point) {
 }
 
 // One unit of the last kept digit: 10^(16 - kept), kept from 0 to 16.
-std::uint64_t unit(int kept) { return con::powers_of_ten[static_cast<std::size_t>(digit_count - kept)]; }
+std::uint64_t unit(int kept) { return numbers::powers_of_ten[static_cast<std::size_t>(digit_count - kept)]; }
 
 // v kept to `kept` significant digits, rounded half away from zero (the
 // result may be 10^16, a carry into a new digit, or 0), and its distance
@@ -76,8 +77,8 @@ Trial trial(std::uint64_t v, int kept) {
     if (kept >= digit_count) return {v, 0};
     if (kept < 0) return {0, v};  // v < 10^16 is below half of 10^(16 - kept)
     const std::uint64_t u = unit(kept);
-    const std::uint64_t rest = con::split_at_power_of_ten(v, digit_count - kept).remainder;  // the dropped digits
-    const auto up = static_cast<std::uint64_t>(rest >= u - rest);
+    const numbers::RoundedOff off = numbers::rounded_off(v, digit_count - kept);
+    const std::uint64_t rest = off.dropped, up = off.up ? 1u : 0u;
     return {v - rest + up * u, rest + up * (u - 2 * rest)};  // modulo 2^64
 }
 
@@ -129,7 +130,7 @@ Bounds deciding_bounds(int point, bool single) {
 // text, without the text.
 double read_back(std::uint64_t r, int point, bool negative) {
     if (r == 0) return 0.0;
-    return con::nearest_double(r, point - digit_count, negative);
+    return numbers::nearest_double(r, point - digit_count, negative);
 }
 
 // True when the trial value read back lies within the tolerance; for a float
@@ -137,17 +138,6 @@ double read_back(std::uint64_t r, int point, bool negative) {
 bool meets_tolerance(double value, double back, bool single) {
     if (single) back = static_cast<double>(static_cast<float>(back));
     return std::fabs(value - back) < tolerance;
-}
-
-double load_value(const void *value, int8_t code) {
-    if (code == VT_FLOAT) {
-        float f;
-        std::memcpy(&f, value, sizeof f);
-        return con::widened(f);
-    }
-    double d;
-    std::memcpy(&d, value, sizeof d);
-    return d;
 }
 
 }  // namespace
@@ -159,10 +149,10 @@ namespace {
 // with each byte holding its digit's value v (0 to 9), v + 0x7f has its top
 // bit set from v = 1 on and v + 0x77 from v = 9 on, and no byte carries into
 // the next.
-unsigned middle_digits(const con::Digits &digits) {
+unsigned middle_digits(const numbers::Digits &digits) {
     unsigned mask = 0;
     for (std::size_t half = 0; half < 2; ++half) {
-        const std::uint64_t v = con::load_little64(digits.d + 8 * half) ^ 0x3030303030303030u;
+        const std::uint64_t v = numbers::load_little64(digits.d + 8 * half) ^ 0x3030303030303030u;
         const std::uint64_t tops = (v + 0x7f7f7f7f7f7f7f7fu) & ~(v + 0x7777777777777777u) & 0x8080808080808080u;
         // The multiplication gathers the top bit of byte k into bit 56 + k;
         // its partial products never meet, so nothing carries.
@@ -174,7 +164,7 @@ unsigned middle_digits(const con::Digits &digits) {
 
 }  // namespace
 
-int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t units, char letter,
+int valio::prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t units, char letter,
                           bool single) {
     const Bounds bounds = deciding_bounds(digits.point, single);
     // A trial equal to the last one read back reads back the same and misses
@@ -189,7 +179,7 @@ int valio::prec_of_digits(double x, const con::Digits &digits, std::uint64_t uni
     // counts are passed over without a trial: kept digits up to skip_below
     // have such a unit, and `middle` marks such digits.
     const std::uint64_t miss = bounds.miss_from;
-    const int skip_below = miss <= 1 ? digit_count : digit_count - static_cast<int>(con::decimal_length(miss - 1));
+    const int skip_below = miss <= 1 ? digit_count : digit_count - static_cast<int>(numbers::decimal_length(miss - 1));
     const unsigned skippable =
         skip_below <= 0 ? 0u : middle_digits(digits) & ((1u << std::min(skip_below, digit_count)) - 1);
     for (int count = 0; count <= max_count; ++count) {
@@ -240,9 +230,9 @@ int trailing_zeros8(std::uint32_t r) {
 //     run of counts shares a trial, and its least count decides for it.
 // So the least count of that run is tried as the search would try it, and
 // otherwise the count is 9.
-int fixed_count(double x, const con::SixteenUnits &u, const Bounds &bounds) {
+int fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) {
     const int past_ninth = 7 - u.point;  // the digits of v after the ninth decimal
-    const con::PowerOfTenSplit at_ninth = con::split_at_power_of_ten(u.units, past_ninth);
+    const numbers::PowerOfTenSplit at_ninth = numbers::split_at_power_of_ten(u.units, past_ninth);
     const auto decimals = static_cast<std::uint32_t>(at_ninth.quotient % 1000000000u);
     const std::uint32_t ninth = decimals % 10, first_eight = decimals / 10;
     // Which way the search goes turns on the digits, which vary from value
@@ -253,7 +243,7 @@ int fixed_count(double x, const con::SixteenUnits &u, const Bounds &bounds) {
     // down it lies that far from v, rounding up 10 - ninth units of the
     // ninth decimal less what follows.
     const bool down = ninth <= 1;
-    const std::uint64_t ninth_unit = con::powers_of_ten[static_cast<std::size_t>(past_ninth)];
+    const std::uint64_t ninth_unit = numbers::powers_of_ten[static_cast<std::size_t>(past_ninth)];
     const std::uint64_t apart = down ? ninth * ninth_unit + at_ninth.remainder
                                      : (10 - ninth) * ninth_unit - at_ninth.remainder;
     constexpr std::uint32_t ten8 = 100000000u;
@@ -269,23 +259,23 @@ int fixed_count(double x, const con::SixteenUnits &u, const Bounds &bounds) {
 
 }  // namespace
 
-int valio::prec_of_units(double x, const con::SixteenUnits &u, char letter, bool single) {
+int valio::prec_of_units(double x, const numbers::SixteenUnits &u, char letter, bool single) {
     if (!single && (letter == 'f' || letter == 'F') && u.point >= -9 && u.point <= 6)
         return fixed_count(x, u, deciding_bounds(u.point, false));
-    return valio::prec_of_digits(x, con::digits_of(u), u.units, letter, single);
+    return valio::prec_of_digits(x, numbers::digits_of(u), u.units, letter, single);
 }
 
 int valio::prec_of(const void *value, const Spec &spec) {
     // A spec without a floating letter names no floating value to read.
     if (spec.first_floating == nullptr) return no_count;
-    const double x = load_value(value, spec.code);
+    const double x = valio::floating_value(value, spec.code);
     // No finite text reads back within the tolerance of an infinity or a NaN.
-    if (!con::is_finite(x)) return no_count;
-    return valio::prec_of_units(x, con::sixteen_units(x), *spec.first_floating, spec.code == VT_FLOAT);
+    if (!numbers::is_finite(x)) return no_count;
+    return valio::prec_of_units(x, numbers::sixteen_units(x), *spec.first_floating, spec.code == VT_FLOAT);
 }
 
 int prec(const void *value, const char *spec) {
-    const con::NearestRounding nearest;
+    const floating::NearestRounding nearest;
     const valio::Spec read = valio::read_spec_reporting(spec);
     if (value == nullptr) return valio::no_count;
     return valio::prec_of(value, read);

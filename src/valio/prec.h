@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "console/number_text.h"
+#include "numbers/number_text.h"
 #include "valio/spec.h"
 
 namespace valio {
@@ -21,10 +21,10 @@ int prec_of(const void *value, const Spec &spec);
 // integer, `units` (both from sixteen_digits(x, units)), under the conversion
 // letter `letter` (one of "eEfFgG").  For a VT_FLOAT value x is the float
 // widened, and `single` compares as floats.
-int prec_of_digits(double x, const con::Digits &digits, std::uint64_t units, char letter,
+int prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t units, char letter,
                    bool single);
 
 // The same from the digits as one integer, `u` from sixteen_units(x).
-int prec_of_units(double x, const con::SixteenUnits &u, char letter, bool single);
+int prec_of_units(double x, const numbers::SixteenUnits &u, char letter, bool single);
 
 }  // namespace valio

@@ -10,12 +10,12 @@
 #include <cstring>
 #include <limits>
 
-#include "console/float_bits.h"
-#include "console/format.h"
+#include "numbers/float_bits.h"
+#include "engines/format.h"
 #include "console/line_input.h"
-#include "console/nearest_rounding.h"
+#include "floating/rounding_guard.h"
 #include "console/output.h"
-#include "console/scan.h"
+#include "engines/scan.h"
 #include "valio/spec.h"
 #include "valio/valio.h"
 #include "valio/vpr.h"
@@ -81,28 +81,27 @@ static_assert(sizeof(Value) == 8);
 // conversion would be undefined, so it saturates there, and NaN gives 0.
 // NaN is tested first: the ordered comparisons would raise "invalid" on it.
 int64_t whole_default(double dflt) {
-    if (con::is_nan(dflt)) return 0;
+    if (numbers::is_nan(dflt)) return 0;
     if (dflt >= 0x1p63) return std::numeric_limits<int64_t>::max();
     if (dflt < -0x1p63) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(dflt);
 }
 
-// The default as a value of the row's type: the low 8, 16 or 32 bits of the
-// whole default in two's complement (the same bits serve the signed and the
+// The default as a value of the row's type, which is not a text (a text's
+// default is its current value): the low 8, 16 or 32 bits of the whole
+// default in two's complement (the same bits serve the signed and the
 // unsigned type), the nearest single, or dflt itself.
 Value default_value(const TypeRow &row, double dflt) {
     Value v{};
-    switch (row.reading) {
-    case Reading::Integer: {
+    if (row.reading == Reading::Single) {
+        v.f = numbers::narrowed(dflt);
+    } else if (row.reading == Reading::Double) {
+        v.d = dflt;
+    } else {
         const auto bits = static_cast<uint64_t>(whole_default(dflt));
         if (row.width == 1) v.u8 = static_cast<uint8_t>(bits);
         else if (row.width == 2) v.u16 = static_cast<uint16_t>(bits);
         else v.u32 = static_cast<uint32_t>(bits);
-        break;
-    }
-    case Reading::Single: v.f = con::narrowed(dflt); break;
-    case Reading::Double: v.d = dflt; break;
-    case Reading::Text: break;
     }
     return v;
 }
@@ -110,7 +109,7 @@ Value default_value(const TypeRow &row, double dflt) {
 // Builds the prompt suffix into buf (suffix_cap bytes).
 void build_suffix(char (&buf)[suffix_cap], const char *unit) {
     if (unit[0] != '\0')
-        con::format(buf, sizeof buf, " %.*s] ? ", static_cast<int>(unit_max), unit);
+        engines::format(buf, sizeof buf, " %.*s] ? ", static_cast<int>(unit_max), unit);
     else
         std::memcpy(buf, bare_suffix, sizeof bare_suffix);
 }
@@ -119,16 +118,16 @@ void build_suffix(char (&buf)[suffix_cap], const char *unit) {
 // input and a line too long for the buffer count as none.  The answer is the
 // text before the line's first zero byte.
 bool read_answer(char (&answer)[answer_cap]) {
-    con::flush_output();
+    console::flush_output();
     answer[0] = '\0';
-    const long n = con::read_line(answer, sizeof answer);
+    const long n = console::read_line(answer, sizeof answer);
     return n >= 0 && n <= answer_max;
 }
 
 // The string branch: the current text is the default, and a non-empty answer
 // replaces it whole.
 void read_text(char *target) {
-    con::print("%s] ? ", target);
+    engines::print("%s] ? ", target);
     char answer[answer_cap];
     if (read_answer(answer) && answer[0] != '\0')
         std::memcpy(target, answer, std::strlen(answer) + 1);
@@ -152,11 +151,11 @@ void read_value(void *target, const TypeRow &row, const valio::Spec &spec, doubl
                 const char *suffix) {
     const Value shown = default_value(row, dflt);
     valio::print_value("", &shown, spec);
-    con::print("%s", suffix);
+    engines::print("%s", suffix);
     char buf[scan_format_cap];
     const char *fmt = scan_format(buf, row, spec);
     char answer[answer_cap];
-    if (read_answer(answer) && con::scan(answer, fmt, target) == 1) return;
+    if (read_answer(answer) && engines::scan(answer, fmt, target) == 1) return;
     std::memcpy(target, &shown, row.width);
 }
 
@@ -165,16 +164,16 @@ void read_value(void *target, const TypeRow &row, const valio::Spec &spec, doubl
 extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
                     const char *unit) {
     if (prompt == nullptr || target == nullptr || unit == nullptr) {
-        con::put_line("VIN ERROR");
+        console::put_line("VIN ERROR");
         return;
     }
-    const con::NearestRounding nearest;
-    con::print("%s [", prompt);
+    const floating::NearestRounding nearest;
+    engines::print("%s [", prompt);
     char suffix[suffix_cap];
     build_suffix(suffix, unit);
     const valio::Spec read = valio::read_spec_reporting(spec);
     if (read.code < VT_CHAR || read.code > VT_DOUBLE) {
-        con::put_line("VIN ERROR");
+        console::put_line("VIN ERROR");
         return;
     }
     const TypeRow &row = type_rows[read.code];

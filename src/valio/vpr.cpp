@@ -15,16 +15,17 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/decimal_text.h"
-#include "console/float_bits.h"
-#include "console/format.h"
-#include "console/nearest_rounding.h"
-#include "console/number_text.h"
+#include "numbers/decimal_text.h"
+#include "numbers/float_bits.h"
+#include "engines/format.h"
+#include "floating/rounding_guard.h"
+#include "numbers/number_text.h"
 #include "console/output.h"
 #include "valio/engineering.h"
 #include "valio/grouping.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
+#include "valio/typed_value.h"
 #include "valio/valio.h"
 #include "valio/vpr.h"
 
@@ -53,28 +54,23 @@ static_assert(value_text_capacity >= valio::text_capacity);
 constexpr int refused = -1;         // vpr prints "vpr ERROR" instead
 constexpr int engineering_only = -2;  // the engineering stage writes the whole text
 
-template <class T>
-T load(const void *value) {
-    T v;
-    std::memcpy(&v, value, sizeof v);
-    return v;
-}
+using valio::loaded;
 
 // The value at its own width, passed as the formatter expects it: the small
 // integers as int, the 32-bit ones as long, a float widened exactly to double.
-inline con::Arg value_arg(const void *value, int8_t code) {
-    con::Arg arg{};
+inline engines::Arg value_arg(const void *value, int8_t code) {
+    engines::Arg arg{};
     switch (code) {
-    case VT_CHAR:   arg.kind = con::Arg::Int;    arg.i = load<int8_t>(value); break;
-    case VT_STRING: arg.kind = con::Arg::String; arg.s = static_cast<const char *>(value); break;
+    case VT_CHAR:   arg.kind = engines::Arg::Int;    arg.i = loaded<int8_t>(value); break;
+    case VT_STRING: arg.kind = engines::Arg::String; arg.s = static_cast<const char *>(value); break;
     case VT_SHORT:
-    case VT_INT:    arg.kind = con::Arg::Int;    arg.i = load<int16_t>(value); break;
+    case VT_INT:    arg.kind = engines::Arg::Int;    arg.i = loaded<int16_t>(value); break;
     case VT_USHORT:
-    case VT_UINT:   arg.kind = con::Arg::Int;    arg.i = load<uint16_t>(value); break;
-    case VT_LONG:   arg.kind = con::Arg::Long;   arg.i = load<int32_t>(value); break;
-    case VT_ULONG:  arg.kind = con::Arg::Long;   arg.i = load<uint32_t>(value); break;
-    case VT_FLOAT:  arg.kind = con::Arg::Double; arg.d = con::widened(load<float>(value)); break;
-    default:        arg.kind = con::Arg::Double; arg.d = load<double>(value); break;
+    case VT_UINT:   arg.kind = engines::Arg::Int;    arg.i = loaded<uint16_t>(value); break;
+    case VT_LONG:   arg.kind = engines::Arg::Long;   arg.i = loaded<int32_t>(value); break;
+    case VT_ULONG:  arg.kind = engines::Arg::Long;   arg.i = loaded<uint32_t>(value); break;
+    case VT_FLOAT:  arg.kind = engines::Arg::Double; arg.d = valio::floating_value(value, code); break;
+    default:        arg.kind = engines::Arg::Double; arg.d = loaded<double>(value); break;
     }
     return arg;
 }
@@ -109,9 +105,9 @@ bool holds_e(const char *text) {
 // The value's digits, where the count needed them, are left in `known` for
 // the engineering stage.
 int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
-                       con::Field &number, con::SixteenUnits &known, bool &grouped) {
-    const double x = value_arg(value, spec.code).d;
-    const bool finite = con::is_finite(x);
+                       engines::Field &number, numbers::SixteenUnits &known, bool &grouped) {
+    const double x = valio::floating_value(value, spec.code);
+    const bool finite = numbers::is_finite(x);
     const char letter = *spec.letter;
     const bool exponent_form = finite && is_exponent_letter(letter);
     // The count's second digit (for 10) decides only formats of 19 or 20
@@ -121,7 +117,7 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
     const bool count_decides = short_format + 1 == format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
     if (finite && (!exponent_form || count_decides)) {
-        known = con::sixteen_units(x);
+        known = numbers::sixteen_units(x);
         count = valio::prec_of_units(x, known, letter, spec.code == VT_FLOAT);
     } else if (finite) {
         count = 0;  // any count below 10 gives the same length
@@ -133,10 +129,10 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
     if (exponent_form || (fixed_form && holds_e(spec.suffix))) return engineering_only;
     int n = -1;
     if (finite && fixed_form) {
-        n = con::format_fixed_units(text, cap, known, count, true);
+        n = engines::format_fixed_units(text, cap, known, count, true);
         grouped = n >= 0;
     }
-    if (n < 0) n = con::format_floating(text, cap, letter, count, x, con::digits_of(known), known.units);
+    if (n < 0) n = engines::format_floating(text, cap, letter, count, x, numbers::digits_of(known), known.units);
     if (n < 0) return refused;
     const auto used = static_cast<std::size_t>(n);
     number = {0, used};
@@ -152,12 +148,12 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
 // The text of every other spec: a full spec is the format, a bare one the
 // format without its opening "%".
 int formatted_text(char *text, std::size_t cap, const void *value, const Spec &spec,
-                   con::Field &number) {
+                   engines::Field &number) {
     const std::size_t format_length = spec.length + (spec.full ? 0 : 1);
     if (format_length >= format_capacity) return refused;
     // format_arg refuses a format that would take the value as another type.
-    const int n = con::format_arg(text, cap, spec.text, value_arg(value, spec.code), &number,
-                                  spec.full ? con::Opening::Percent : con::Opening::Bare);
+    const int n = engines::format_arg(text, cap, spec.text, value_arg(value, spec.code), &number,
+                                  spec.full ? engines::Opening::Percent : engines::Opening::Bare);
     return n < 0 ? refused : n;
 }
 
@@ -165,14 +161,14 @@ int formatted_text(char *text, std::size_t cap, const void *value, const Spec &s
 // ("1000 E3"): only then has its integer part a place for a comma.
 bool mantissa_takes_comma(const char *text) {
     const char *p = text + (*text == '-' ? 1 : 0);
-    return con::is_decimal_digit(p[0]) && con::is_decimal_digit(p[1]) && con::is_decimal_digit(p[2]) &&
-           con::is_decimal_digit(p[3]);
+    return numbers::is_decimal_digit(p[0]) && numbers::is_decimal_digit(p[1]) && numbers::is_decimal_digit(p[2]) &&
+           numbers::is_decimal_digit(p[3]);
 }
 
-void refuse() { con::put_line("vpr ERROR"); }
+void refuse() { console::put_line("vpr ERROR"); }
 
 // Writes text as it is: the same bytes as printing it with "%s".
-void print_text(const char *text) { con::write_out(text, std::strlen(text)); }
+void print_text(const char *text) { console::write_out(text, std::strlen(text)); }
 
 void print_label(const char *name) {
     if (!*name) return;
@@ -186,9 +182,9 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse();
 
     char text[value_text_capacity];
-    con::Field number{};
+    engines::Field number{};
     const bool bare_floating = is_floating(spec.code) && !spec.full;
-    con::SixteenUnits known{};
+    numbers::SixteenUnits known{};
     bool grouped = false;
     int length = bare_floating ? bare_floating_text(text, sizeof text, value, spec, number, known, grouped)
                                : formatted_text(text, sizeof text, value, spec, number);
@@ -205,8 +201,8 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
         // The whole spec is in that format, so a line feed of the spec is in
         // the text.
         print_label(name);
-        con::print_arg(spec.text, value_arg(value, spec.code),
-                       spec.full ? con::Opening::Percent : con::Opening::Bare);
+        engines::print_arg(spec.text, value_arg(value, spec.code),
+                       spec.full ? engines::Opening::Percent : engines::Opening::Bare);
         return;
     }
 
@@ -233,12 +229,12 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 
     print_label(name);
     if (!length_known) total = std::strlen(text);
-    con::write_out(text, total);
+    console::write_out(text, total);
     if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text("\n");
 }
 
 void vpr(const char *name, const void *value, const char *spec) {
     if (name == nullptr || value == nullptr) return refuse();
-    const con::NearestRounding nearest;
+    const floating::NearestRounding nearest;
     valio::print_value(name, value, valio::read_spec_reporting(spec));
 }

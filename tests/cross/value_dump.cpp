@@ -17,11 +17,11 @@
 #include <random>
 #include <unistd.h>
 
-#include "console/float_bits.h"
-#include "console/format.h"
-#include "console/fp_environment.h"
+#include "numbers/float_bits.h"
+#include "engines/format.h"
+#include "floating/fp_environment.h"
 #include "console/output.h"
-#include "console/scan.h"
+#include "engines/scan.h"
 #include "valio/valio.h"
 
 namespace {
@@ -35,7 +35,7 @@ char pick(const char (&letters)[N]) {
     return letters[below(N - 1)];
 }
 
-void put(const char *text) { con::write_out(text, std::strlen(text)); }
+void put(const char *text) { console::write_out(text, std::strlen(text)); }
 
 void put_bits(std::uint64_t bits) {
     char text[20];
@@ -44,8 +44,8 @@ void put_bits(std::uint64_t bits) {
 }
 
 void put_flags() {
-    const int raised = con::fp_raised(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-    con::fp_clear(FE_ALL_EXCEPT);
+    const int raised = floating::fp_raised(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    floating::fp_clear(FE_ALL_EXCEPT);
     put(raised != 0 ? " STOP-FLAGS\n" : "\n");
 }
 
@@ -68,7 +68,7 @@ double random_double() {
         const int exponent = static_cast<int>(below(60)) - 30;
         char text[40];
         std::snprintf(text, sizeof text, "%s%llu.%llue%d", sign, whole, fraction, exponent);
-        return con::parse_double(text, nullptr);
+        return engines::parse_double(text, nullptr);
     }
     case 2: return static_cast<double>(static_cast<std::int64_t>(below(4001)) - 2000) / 2;
     default: {
@@ -141,7 +141,7 @@ Object random_object(int code, double x) {
     case VT_FLOAT: {
         const auto single = static_cast<std::uint32_t>(bits);
         if (below(2) == 0) std::memcpy(&o.f, &single, sizeof o.f);
-        else o.f = con::narrowed(x);  // bit for bit, NaNs too, on every target
+        else o.f = numbers::narrowed(x);  // bit for bit, NaNs too, on every target
         break;
     }
     default: o.d = x; break;
@@ -221,7 +221,7 @@ void dump_format() {
     *p++ = pick("feEgGF");
     *p = '\0';
     char text[600];
-    const int n = con::format(text, sizeof text, fmt, random_double());
+    const int n = engines::format(text, sizeof text, fmt, random_double());
     put(fmt);
     put(" ");
     put(text);
@@ -241,7 +241,7 @@ void dump_scan() {
                                       {"%u", 2},  {"%hu", 2}, {"%ld", 4}, {"%lu", 4}, {"%c", 1}};
     const Conversion &c = conversions[below(sizeof conversions / sizeof conversions[0])];
     unsigned char stored[8] = {};
-    const int assigned = con::scan(text, c.fmt, stored);
+    const int assigned = engines::scan(text, c.fmt, stored);
     std::uint64_t bits = 0;
     if (c.width == 8) {
         std::memcpy(&bits, stored, 8);
@@ -302,13 +302,13 @@ int main(int argc, char **argv) {
     }
     rng.seed(std::strtoull(argv[1], nullptr, 10));
     const std::uint64_t count = std::strtoull(argv[2], nullptr, 10);
-    con::fp_set_default();
+    floating::fp_set_default();
     for (std::uint64_t i = 0; i < count; ++i) {
         dump_value_calls();
         dump_format();
         dump_scan();
     }
     dump_vin_calls(count);
-    con::flush_output();
+    console::flush_output();
     return 0;
 }

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "console/line_input.h"
+#include "console/output.h"
+#include "process_run.h"
+#include "stdio_capture.h"
+
+namespace {
+
+constexpr char canary = '#';
+constexpr std::size_t slack = 8;  // canary bytes kept after the capacity
+
+struct Read {
+    long length;
+    std::string stored;  // what precedes the terminator
+};
+
+struct Feed {
+    std::string input;
+    std::size_t cap;
+    std::vector<Read> reads;  // in order; the feed is exhausted after them
+};
+
+std::string line(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += static_cast<char>('a' + i % 26);
+    return s;
+}
+
+// Reads the feed line by line into a canary-filled buffer, checking each
+// result, the stored bytes and their terminator, and that nothing lands at or
+// after the capacity; end of input must follow the last expected line.
+void check(const Feed &f) {
+    testio::StdinFeed feed(f.input);
+    std::vector<Read> reads = f.reads;
+    reads.push_back({-1, ""});
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        SCOPED_TRACE("read " + std::to_string(i + 1));
+        std::string buf(f.cap + slack, canary);
+        long n = console::read_line(buf.data(), f.cap);
+        EXPECT_EQ(n, reads[i].length);
+        if (f.cap > 0) {
+            std::string stored = reads[i].stored + '\0';
+            EXPECT_EQ(buf.substr(0, stored.size()), stored);
+        }
+        EXPECT_EQ(buf.substr(f.cap), std::string(slack, canary));
+    }
+}
+
+TEST(ReadLine, LengthsAroundTheCapacity) {
+    // 40 is the answer line of the value prompter: 39 characters and the terminator.
+    const Feed feeds[] = {
+        {"\nnext\n", 40, {{0, ""}, {4, "next"}}},
+        {line(38) + "\nnext\n", 40, {{38, line(38)}, {4, "next"}}},
+        {line(39) + "\nnext\n", 40, {{39, line(39)}, {4, "next"}}},
+        {line(40) + "\nnext\n", 40, {{40, line(39)}, {4, "next"}}},
+        {line(200) + "\nnext\n", 40, {{200, line(39)}, {4, "next"}}},
+        {line(5000) + "\nnext\n", 40, {{5000, line(39)}, {4, "next"}}},  // past stdio's buffer
+    };
+    for (const Feed &f : feeds) {
+        SCOPED_TRACE("input of " + std::to_string(f.input.size()) + " bytes");
+        check(f);
+    }
+}
+
+TEST(ReadLine, LineEndsAndBytes) {
+    using namespace std::string_literals;
+    const Feed feeds[] = {
+        {"abc\r\nxyz\r\n", 40, {{3, "abc"}, {3, "xyz"}}},          // CR LF line ends
+        {"\r\n\r\n", 40, {{0, ""}, {0, ""}}},
+        {line(38) + "\r\nnext\n", 40, {{38, line(38)}, {4, "next"}}},  // its CR was stored, then cut
+        {line(39) + "\r\nnext\n", 40, {{39, line(39)}, {4, "next"}}},
+        {line(45) + "\r\nnext\n", 40, {{45, line(39)}, {4, "next"}}},
+        {"a\rb\n", 40, {{3, "a\rb"}}},                              // a CR inside a line stays
+        {"a\r\r\n", 40, {{2, "a\r"}}},                              // only the one before LF goes
+        {"last\r", 40, {{5, "last\r"}}},                            // no LF, so the CR stays
+        {"a\0b\n"s, 40, {{3, "a\0b"s}}},                            // NUL stored and counted
+        {"\xc3\xa9\xff\x80\n", 40, {{4, "\xc3\xa9\xff\x80"}}},     // bytes above 127
+        {"3.5\nlast", 40, {{3, "3.5"}, {4, "last"}}},               // no final newline
+        {"", 40, {}},                                               // end of input at once
+        {"\n", 40, {{0, ""}}},
+    };
+    for (const Feed &f : feeds) {
+        SCOPED_TRACE(testing::PrintToString(f.input));
+        check(f);
+    }
+}
+
+TEST(ReadLine, TinyCapacities) {
+    const Feed feeds[] = {
+        {"hello\nworld\n", 1, {{5, ""}, {5, ""}}},
+        {"hello\nworld\n", 2, {{5, "h"}, {5, "w"}}},
+        {"hello\nworld\n", 0, {{5, ""}, {5, ""}}},  // nothing written at all
+        {"", 0, {}},
+    };
+    for (const Feed &f : feeds) {
+        SCOPED_TRACE("cap " + std::to_string(f.cap));
+        check(f);
+    }
+}
+
+// Other readers of standard input go through the same stdio stream and see
+// exactly what read_line left.
+TEST(ReadLine, SharesTheStdinStream) {
+    testio::StdinFeed feed(line(100) + "\nsecond\nthird\n");
+    char buf[40];
+    EXPECT_EQ(console::read_line(buf, sizeof buf), 100);
+    char other[16];
+    ASSERT_NE(std::fgets(other, sizeof other, stdin), nullptr);
+    EXPECT_STREQ(other, "second\n");
+    EXPECT_EQ(console::read_line(buf, sizeof buf), 5);
+    EXPECT_STREQ(buf, "third");
+    EXPECT_EQ(std::getc(stdin), EOF);
+}
+
+TEST(ReadLine, EndOfInputStaysEnded) {
+    testio::StdinFeed feed("only");
+    char buf[40];
+    EXPECT_EQ(console::read_line(buf, sizeof buf), 4);
+    for (int i = 0; i < 3; ++i) {
+        std::memset(buf, canary, sizeof buf);
+        EXPECT_EQ(console::read_line(buf, sizeof buf), -1);
+        EXPECT_EQ(buf[0], '\0');
+    }
+}
+
+#if !defined(_WIN32)  // a Windows program sees a console, not a terminal
+// A terminal echoes Enter but nothing for an end of input (Ctrl-D), so the
+// reader ends the prompt's line itself, but only where both standard input
+// and standard output are terminals: a pipe or a file on either side gets
+// exactly what was printed.
+TEST(ReadLine, EndOfInputEndsTheLineOnlyBetweenTerminals) {
+    struct Case {
+        bool keyboard, screen;  // standard input, standard output a terminal
+        const char *written;
+    } cases[] = {
+        {true, true, "\n"},
+        {true, false, ""},
+        {false, true, ""},
+        {false, false, ""},
+    };
+    for (const Case &c : cases) {
+        testio::Pty keyboard, screen;
+        keyboard.take_lines();
+        ASSERT_TRUE(keyboard.type("\x04"));
+        // Standard input and output are pipes in the child unless a terminal
+        // takes their place; its input pipe holds nothing.
+        const testio::Outcome o = testio::run_forked([&] {
+            if (c.keyboard) dup2(keyboard.slave(), 0);
+            if (c.screen) dup2(screen.slave(), 1);
+            char buf[40];
+            const long n = console::read_line(buf, sizeof buf);
+            console::flush_output();
+            std::fprintf(stderr, "%ld", n);
+        });
+        const std::string written = c.screen ? screen.drain() : o.out;
+        EXPECT_EQ(o.err, "-1") << c.keyboard << c.screen;
+        EXPECT_EQ(written, c.written) << "keyboard " << c.keyboard << ", screen " << c.screen;
+    }
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Standard output and standard error as output.h presents them, including a
+// standard output that cannot be written.
+#include "console/output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "process_run.h"
+#include "stdio_capture.h"
+
+namespace {
+
+// These run first: output_failed() stays true once a write has failed.
+TEST(Output, WritesReachStandardOutput) {
+    bool ok_line = false, ok_write = false, ok_empty = false;
+    std::string out = testio::capture_stdout([&] {
+        ok_write = console::write_out("a%db", 4);
+        ok_empty = console::write_out("", 0);
+        ok_line = console::put_line(" 50% %s");  // the text is not a format
+        console::put_line("");
+    });
+    EXPECT_EQ(out, "a%db 50% %s\n\n");
+    EXPECT_TRUE(ok_write);
+    EXPECT_TRUE(ok_empty);
+    EXPECT_TRUE(ok_line);
+    EXPECT_TRUE(console::flush_output());
+    EXPECT_FALSE(console::output_failed());
+    EXPECT_EQ(console::output_error(), 0);
+}
+
+// Standard error is written at once: the bytes are in the file before any
+// flush of ours.
+TEST(Output, StandardErrorIsUnbuffered) {
+    std::fflush(stderr);
+    std::FILE *tmp = std::tmpfile();
+    ASSERT_NE(tmp, nullptr);
+    int saved = dup(2);
+    dup2(fileno(tmp), 2);
+    bool ok = console::write_err("Floating point: stop\n", 21);
+    off_t size = lseek(fileno(tmp), 0, SEEK_END);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(tmp);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(size, 21);
+}
+
+// A full device: the failure is seen by the write that overflows stdio's
+// buffer or by the flush, and output_failed() remembers it.
+TEST(Output, FailedStandardOutputIsReported) {
+    int full = open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    std::fflush(stdout);
+    int saved = dup(1);
+    dup2(full, 1);
+    close(full);
+
+    bool small_write = console::write_out("x", 1);  // may only reach stdio's buffer
+    bool flushed = console::flush_output();
+    std::string big(1 << 16, 'y');  // larger than any stdio buffer
+    bool big_write = console::write_out(big.data(), big.size());
+    bool failed = console::output_failed();
+    int error = console::output_error();
+
+    std::clearerr(stdout);
+    std::fflush(stdout);
+    std::clearerr(stdout);
+    dup2(saved, 1);
+    close(saved);
+
+    (void)small_write;
+    EXPECT_FALSE(flushed);
+    EXPECT_FALSE(big_write);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(error, ENOSPC);  // the reason, for the caller's message
+    EXPECT_TRUE(console::output_failed());  // it stays failed
+}
+
+#if !defined(_WIN32)  // no full device, no signal of a lost reader
+// A full device, then a reader that went away: the error reported is the
+// first one, which is the one that lost output.  In a child process, so that
+// this file's other tests keep a working standard output.
+TEST(Output, KeepsTheFirstFailure) {
+    testio::Outcome o = testio::run_forked([] {
+        int full = open("/dev/full", O_WRONLY);
+        int ends[2];
+        if (full < 0 || pipe(ends) != 0) std::_Exit(77);
+        dup2(full, 1);
+        close(full);
+        console::write_out("x", 1);
+        bool full_flushed = console::flush_output();
+        close(ends[0]);
+        signal(SIGPIPE, SIG_IGN);
+        dup2(ends[1], 1);
+        close(ends[1]);
+        std::clearerr(stdout);
+        console::write_out("y", 1);
+        bool closed_flushed = console::flush_output();
+        int error = console::output_error();
+        const char *name = error == ENOSPC ? "ENOSPC" : error == EPIPE ? "EPIPE" : "other";
+        std::fprintf(stderr, "%d %d %s", full_flushed, closed_flushed, name);
+        std::_Exit(0);
+    });
+    if (o.status == 77) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(o.err, "0 0 ENOSPC");  // both flushes failed; the first reason stays
+}
+#endif
+
+}  // namespace
