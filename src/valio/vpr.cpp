@@ -20,7 +20,11 @@
 #include "engines/format.h"
 #include "floating/rounding_guard.h"
 #include "numbers/number_text.h"
-#include "console/output.h"
+#include <cerrno>
+#include <climits>
+
+#include "console/sink.h"
+#include "console/stream_lock.h"
 #include "valio/engineering.h"
 #include "valio/grouping.h"
 #include "valio/prec.h"
@@ -165,21 +169,33 @@ bool mantissa_takes_comma(const char *text) {
            numbers::is_decimal_digit(p[3]);
 }
 
-void refuse() { console::put_line("vpr ERROR"); }
+bool refuse(console::Sink &out) {
+    out.put_line("vpr ERROR");
+    return false;
+}
 
 // Writes text as it is: the same bytes as printing it with "%s".
-void print_text(const char *text) { console::write_out(text, std::strlen(text)); }
+void print_text(console::Sink &out, const char *text) { out.write(text, std::strlen(text)); }
 
-void print_label(const char *name) {
+void print_label(console::Sink &out, const char *name) {
     if (!*name) return;
-    print_text(name);
-    print_text(" = ");
+    print_text(out, name);
+    print_text(out, " = ");
+}
+
+// vpr into out; false when it refused the call.
+// Inlined into each entry point: vpr on standard output pays no extra call.
+[[gnu::always_inline]] inline bool print_call(console::Sink &out, const char *name, const void *value,
+                                             const char *spec) {
+    if (name == nullptr || value == nullptr) return refuse(out);
+    const floating::NearestRounding nearest;
+    return valio::print_value(out, name, value, valio::read_spec_reporting(spec, out));
 }
 
 }  // namespace
 
-void valio::print_value(const char *name, const void *value, const Spec &spec) {
-    if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse();
+bool valio::print_value(console::Sink &out, const char *name, const void *value, const Spec &spec) {
+    if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse(out);
 
     char text[value_text_capacity];
     engines::Field number{};
@@ -188,22 +204,22 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
     bool grouped = false;
     int length = bare_floating ? bare_floating_text(text, sizeof text, value, spec, number, known, grouped)
                                : formatted_text(text, sizeof text, value, spec, number);
-    if (length == refused) return refuse();
+    if (length == refused) return refuse(out);
     const bool exponent_form = length == engineering_only;
     if (exponent_form) {
         text[0] = '\0';
         length = 0;
     }
     if (static_cast<std::size_t>(length) >= sizeof text) {
-        if (spec.code > VT_USHORT) return refuse();
+        if (spec.code > VT_USHORT) return refuse(out);
         // A character, text or 16-bit value too long for the text buffer
         // passes through no stage, so it is printed straight from its format.
         // The whole spec is in that format, so a line feed of the spec is in
         // the text.
-        print_label(name);
-        engines::print_arg(spec.text, value_arg(value, spec.code),
-                       spec.full ? engines::Opening::Percent : engines::Opening::Bare);
-        return;
+        print_label(out, name);
+        engines::print_arg(out, spec.text, value_arg(value, spec.code),
+                           spec.full ? engines::Opening::Percent : engines::Opening::Bare);
+        return true;
     }
 
     // The stages touch only the number's own text, never the literal text
@@ -227,14 +243,52 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
         length_known = false;
     }
 
-    print_label(name);
+    print_label(out, name);
     if (!length_known) total = std::strlen(text);
-    console::write_out(text, total);
-    if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text("\n");
+    out.write(text, total);
+    if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text(out, "\n");
+    return true;
 }
 
-void vpr(const char *name, const void *value, const char *spec) {
-    if (name == nullptr || value == nullptr) return refuse();
-    const floating::NearestRounding nearest;
-    valio::print_value(name, value, valio::read_spec_reporting(spec));
+int valio::call_result(const console::Sink &out, bool done) {
+    if (out.failed()) {
+        errno = out.error();
+        return -1;
+    }
+    if (!done) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) {
+        errno = EOVERFLOW;
+        return -1;
+    }
+    return static_cast<int>(out.length());
+}
+
+void valio_vpr(const char *name, const void *value, const char *spec) {
+    const console::StreamLock lock(stdout);
+    console::Sink out = console::Sink::standard_output(true);
+    print_call(out, name, value, spec);
+}
+
+int valio_fvpr(FILE *out, const char *name, const void *value, const char *spec) {
+    if (out == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    const console::StreamLock lock(out);
+    console::Sink sink = console::Sink::held_stream(out);
+    const bool done = print_call(sink, name, value, spec);
+    return valio::call_result(sink, done);
+}
+
+int valio_snvpr(char *buf, size_t cap, const char *name, const void *value, const char *spec) {
+    if (buf == nullptr && cap > 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    console::Sink sink = console::Sink::buffer(buf, cap);
+    const bool done = print_call(sink, name, value, spec);
+    return valio::call_result(sink, done);
 }
