@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "numbers/decimal_text.h"
+#include "numbers/fixed_text.h"
 #include "numbers/float_bits.h"
 #include "numbers/number_text.h"
 #include "console/output.h"
@@ -340,23 +341,6 @@ void put_string(Sink &out, const Spec &spec, const char *s) {
 
 constexpr int kDigitCount = numbers::significant_digits;
 
-// Writes the digits at indices [from, from + count) of `d`; indices outside
-// the 16 stored digits are zeros.
-void put_digit_run(Sink &out, const numbers::Digits &d, long from, std::size_t count) {
-    long end = from + static_cast<long>(count);
-    if (from < 0) {
-        long zeros = (end < 0 ? end : 0) - from;
-        out.fill('0', static_cast<std::size_t>(zeros));
-        from += zeros;
-    }
-    if (from < end && from < kDigitCount) {
-        long stop = end < kDigitCount ? end : kDigitCount;
-        out.put(d.d + from, static_cast<std::size_t>(stop - from));
-        from = stop;
-    }
-    if (from < end) out.fill('0', static_cast<std::size_t>(end - from));
-}
-
 // A decimal exponent has at most 4 digits: a long double reaches 10^-4951
 // (10^-4931 for its least normal value, 19 digits further for subnormals).
 constexpr std::size_t kExpDigits = 4;
@@ -382,55 +366,25 @@ std::size_t exponent_length(int exp) {
 
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Rounds to `count` significant digits; a result of zero reads 0 with point 1.
-void round_to(numbers::Digits &d, long count) {
-    int n = count > INT_MAX ? INT_MAX : static_cast<int>(count < INT_MIN ? INT_MIN : count);
-    if (!numbers::round_half_away(d, n)) d.point = 1;
-}
-
-// Fixed form with `decimals` digits after the point (digits already rounded).
-// The digits at indices [from, from + count) of d into p, as put_digit_run
-// writes them; returns the end.
-char *digit_run(char *p, const numbers::Digits &d, long from, std::size_t count) {
-    long end = from + static_cast<long>(count);
-    for (; from < 0 && from < end; ++from) *p++ = '0';
-    if (from < end && from < kDigitCount) {
-        long stop = end < kDigitCount ? end : kDigitCount;
-        std::memcpy(p, d.d + from, static_cast<std::size_t>(stop - from));
-        p += stop - from;
-        from = stop;
-    }
-    for (; from < end; ++from) *p++ = '0';
-    return p;
-}
+using numbers::round_to;
 
 // Bodies up to this length are put together on the stack and go to the sink
 // in one piece: every fixed text of a value below 10^40 with up to 20
 // decimals, and every exponent text up to 20 decimals.
-constexpr std::size_t kShortBody = 64;
+constexpr std::size_t kShortBody = numbers::short_fixed_body;
 
-void put_fixed(Sink &out, const Spec &spec, char sign, const numbers::Digits &d, std::size_t decimals,
-               bool point) {
-    long int_digits = d.point > 0 ? d.point : 1;
-    std::size_t body = static_cast<std::size_t>(int_digits) + (point ? 1 : 0) + decimals;
-    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
+// Writes the fixed form `f` as a field: a short body put together on the
+// stack and sent in one piece, a longer one run by run.
+void put_fixed(Sink &out, const Spec &spec, char sign, const numbers::FixedForm &f) {
+    const std::size_t body = numbers::fixed_length(f, false);
+    const bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
     if (body <= kShortBody) {
-        char text[kShortBody];
-        char *p = d.point > 0 ? digit_run(text, d, 0, static_cast<std::size_t>(d.point)) : text;
-        if (d.point <= 0) *p++ = '0';
-        if (point) *p++ = '.';
-        digit_run(p, d, d.point, decimals);
+        char text[kShortBody + numbers::fixed_spill];
+        numbers::write_fixed(text, f, false);
         put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
         return;
     }
-    put_field(out, spec, sign, body, zero_pad, [&] {
-        if (d.point > 0)
-            put_digit_run(out, d, 0, static_cast<std::size_t>(d.point));
-        else
-            out.put('0');
-        if (point) out.put('.');
-        put_digit_run(out, d, d.point, decimals);
-    });
+    put_field(out, spec, sign, body, zero_pad, [&] { numbers::put_fixed_digits(out, f, false); });
 }
 
 // Exponent form with `decimals` digits after the mantissa's point.
@@ -442,17 +396,18 @@ void put_scientific(Sink &out, const Spec &spec, char sign, const numbers::Digit
     bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
     if (body <= kShortBody) {
         char text[kShortBody];
-        char *p = text;
-        *p++ = d.d[0];
-        if (point) *p++ = '.';
-        exponent_text(digit_run(p, d, 1, decimals), letter, exp);
+        numbers::BufferOut p{text};
+        p.put(d.d[0]);
+        if (point) p.put('.');
+        numbers::put_digit_run(p, d, 1, decimals);
+        exponent_text(p.p, letter, exp);
         put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
         return;
     }
     put_field(out, spec, sign, body, zero_pad, [&] {
         out.put(d.d[0]);
         if (point) out.put('.');
-        put_digit_run(out, d, 1, decimals);
+        numbers::put_digit_run(out, d, 1, decimals);
         char exponent[2 + kExpDigits];
         out.put(exponent, static_cast<std::size_t>(exponent_text(exponent, letter, exp) - exponent));
     });
@@ -472,157 +427,6 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
     put_field(out, spec, sign_for(negative, spec.flags), 3, false, [&] { out.put(text, 3); });
 }
 
-// A fixed form whose kept digits are all among the 16 (kept from 1 to 16)
-// and whose integer part and decimals take at most 16 digits each, the usual
-// case: its integer part and decimals as integers, rounded half away from
-// zero with one division, and the count of integer digits, 1 for a zero
-// integer part.  False when the form is not such a one.
-struct ShortFixed {
-    std::uint64_t integer, fraction;
-    int whole;
-};
-
-inline bool short_fixed(std::uint64_t units, long kept, long decimals, ShortFixed &f) {
-    if (kept < 1 || kept > kDigitCount || decimals > kDigitCount) return false;
-    // The rounded digits q and the integer part of the unrounded ones are
-    // two divisions of the same integer, worked out side by side; q then
-    // differs from the integer part's digits only in its decimals, or by a
-    // carry that makes them 10^decimals.
-    const std::uint64_t q = kept < kDigitCount ? numbers::rounded_off(units, static_cast<int>(kDigitCount - kept)).kept : units;
-    // Whether the value is below 1 varies from value to value, so the
-    // integer part is picked, not branched to.
-    const long point = kept - decimals;  // integer digits among the 16
-    const long below_point = point < 1 ? kDigitCount : point > kDigitCount - 1 ? 1 : kDigitCount - point;
-    const std::uint64_t upper = numbers::split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
-    const std::uint64_t integer_digits = point >= kDigitCount ? units : upper;
-    std::uint64_t integer = point > 0 ? integer_digits : 0;
-    const std::uint64_t unit = numbers::powers_of_ten[static_cast<std::size_t>(decimals)];
-    std::uint64_t fraction = q - integer * unit;
-    if (fraction == unit) {
-        ++integer;
-        fraction = 0;
-    }
-    f.integer = integer;
-    f.fraction = fraction;
-    // The integer part has the digits before the point, one more where the
-    // rounding carried into a new one, and a 0 below 1.
-    f.whole = point > 0 ? static_cast<int>(point) + (integer >= numbers::powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
-    return f.whole <= kDigitCount;  // a carry to 10^16 with no decimals has 17
-}
-
-// What write_short_fixed() may write past the text's end.
-constexpr std::size_t kSpill = 8;
-
-// The integer digits in groups of three, with commas between them.
-char *grouped_digits(char *p, std::uint64_t integer, int whole) {
-    int groups = (whole - 1) / 3;  // after the first
-    const numbers::PowerOfTenSplit top = numbers::split_at_power_of_ten(integer, 3 * groups);
-    p = numbers::write_exact_digits(p, top.quotient, whole - 3 * groups);
-    std::uint64_t rest = top.remainder;
-    while (groups-- > 0) {
-        *p++ = ',';
-        const numbers::PowerOfTenSplit next =
-            groups > 0 ? numbers::split_at_power_of_ten(rest, 3 * groups) : numbers::PowerOfTenSplit{rest, 0};
-        p = numbers::write_exact_digits(p, next.quotient, 3);
-        rest = next.remainder;
-    }
-    return p;
-}
-
-// Up to six integer digits, and the comma grouping gives them, as one word:
-// however many digits and commas there are, no branch decides it.
-inline char *integer_word(char *p, std::uint64_t integer, int whole, bool grouped) {
-    const std::uint64_t digits = numbers::eight_digit_chars(static_cast<std::uint32_t>(integer)) >> (8 * (8 - whole));
-    const int commas = grouped && whole > 3 ? 1 : 0;
-    const int first = whole - 3 * commas;
-    const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
-    const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
-    const std::uint64_t word = commas != 0 ? split : digits;
-    std::memcpy(p, &word, sizeof word);
-    return p + whole + commas;
-}
-
-// Writes the short fixed form straight to p, each run of digits as whole
-// words (decimal_text.h), so nothing is put together first and copied; up
-// to kSpill bytes past the end are written too.  Returns the end.
-[[gnu::always_inline]] inline char *write_short_fixed(char *p, const ShortFixed &f, long decimals, bool point, bool grouped) {
-    if (f.whole <= 6)
-        p = integer_word(p, f.integer, f.whole, grouped);
-    else
-        p = grouped ? grouped_digits(p, f.integer, f.whole) : numbers::write_exact_digits(p, f.integer, f.whole);
-    *p = '.';
-    p += point ? 1 : 0;
-    if (decimals > 8) return numbers::write_exact_digits(p, f.fraction, static_cast<int>(decimals));
-    // Up to eight decimals, none included, as one word with no branch on
-    // their number.
-    const auto shift = static_cast<unsigned>(8 * (8 - decimals));
-    const std::uint64_t chars = numbers::eight_digit_chars(static_cast<std::uint32_t>(f.fraction));
-    const std::uint64_t word = decimals > 0 ? chars >> (shift & 63) : 0;
-    std::memcpy(p, &word, sizeof word);
-    return p + decimals;
-}
-
-// The fixed form from the digits as one integer, without a digit string:
-// the same body as put_fixed() after round_to(), for a nonzero value that
-// keeps at least one significant digit and whose body is short.  units
-// holds the 16 digits (from 10^15 to below 10^16); kept digits from 1 to 16
-// are rounded half away from zero with one division, and a carry simply
-// gives the integer one more digit.  Returns the body's length, 0 when it
-// does not apply.
-inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t units,
-                              long decimals, bool point) {
-    const long kept = digits_point + decimals;
-    if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
-    if (ShortFixed f{}; short_fixed(units, kept, decimals, f)) {
-        static_assert(2 * kDigitCount + 1 + kSpill <= kShortBody);
-        return static_cast<std::size_t>(write_short_fixed(text, f, decimals, point, false) - text);
-    }
-    std::uint64_t q = units;
-    long zeros = 0;  // the digits past the 16th, which print as 0
-    if (kept < kDigitCount) {
-        q = numbers::rounded_off(units, static_cast<int>(kDigitCount - kept)).kept;
-    } else {
-        zeros = kept - kDigitCount;
-    }
-    char runs[numbers::digit_runs_length];
-    const char *digits = numbers::decimal_digits(q, runs);
-    const auto length = static_cast<long>(runs + numbers::digit_runs_length - digits);
-    const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
-    const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
-    if (body > kShortBody) return 0;
-    char *p = text;
-    if (whole > 0) {
-        // Integer digits, then decimals, from the digits and then zeros.
-        const long from_digits = whole < length ? whole : length;
-        std::memcpy(p, digits, static_cast<std::size_t>(from_digits));
-        p += from_digits;
-        std::memset(p, '0', static_cast<std::size_t>(whole - from_digits));
-        p += whole - from_digits;
-        if (point) *p++ = '.';
-        const long rest = length - from_digits;
-        std::memcpy(p, digits + from_digits, static_cast<std::size_t>(rest));
-        std::memset(p + rest, '0', static_cast<std::size_t>(decimals - rest));
-    } else {
-        *p++ = '0';
-        if (point) *p++ = '.';
-        std::memset(p, '0', static_cast<std::size_t>(-whole));
-        p -= whole;
-        std::memcpy(p, digits, static_cast<std::size_t>(length));
-        std::memset(p + length, '0', static_cast<std::size_t>(zeros));
-    }
-    return body;
-}
-
-bool put_fixed_units(Sink &out, const Spec &spec, char sign, const numbers::Digits &d, std::uint64_t units,
-                     long decimals, bool point) {
-    char text[kShortBody];
-    const std::size_t body = fixed_body(text, d.point, units, decimals, point);
-    if (body == 0) return false;
-    const bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
-    put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
-    return true;
-}
-
 // A finite value from its 16 digits; `zero` when it is exactly zero.
 // units: the 16 digits as one integer, or 0 when they are not at hand.
 void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t units, bool zero) {
@@ -634,13 +438,13 @@ void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t u
     long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
     switch (spec.conv) {
     case 'f':
-    case 'F':
-        if (units != 0 &&
-            put_fixed_units(out, spec, sign, d, units, precision, precision > 0 || alt))
-            return;
-        round_to(d, d.point + precision);
-        put_fixed(out, spec, sign, d, static_cast<std::size_t>(precision), precision > 0 || alt);
+    case 'F': {
+        const bool point = precision > 0 || alt;
+        put_fixed(out, spec, sign,
+                  units != 0 ? numbers::fixed_form(numbers::SixteenUnits{units, d.point, d.negative}, precision, point)
+                             : numbers::fixed_form(d, precision, point));
         return;
+    }
     case 'e':
     case 'E':
         round_to(d, precision + 1);
@@ -664,7 +468,7 @@ void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t u
         }
         bool point = decimals > 0 || alt;
         if (fixed)
-            put_fixed(out, spec, sign, d, static_cast<std::size_t>(decimals), point);
+            put_fixed(out, spec, sign, numbers::fixed_form_of_rounded(d, decimals, point));
         else
             put_scientific(out, spec, sign, d, zero, static_cast<std::size_t>(decimals), point);
         return;
@@ -672,8 +476,15 @@ void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t u
     }
 }
 
-numbers::Digits digits_of(double v, std::uint64_t &units) { return numbers::sixteen_digits(v, units); }
-numbers::Digits digits_of(long double v, std::uint64_t &units) {
+// A double's digits: under "f" and "F" as one integer, which the fixed
+// writer works from, without the digit string it may not need.
+numbers::Digits digits_of(const Spec &spec, double v, std::uint64_t &units) {
+    if ((spec.conv != 'f' && spec.conv != 'F') || v == 0) return numbers::sixteen_digits(v, units);
+    const numbers::SixteenUnits u = numbers::sixteen_units(v);
+    units = u.units;
+    return {{}, u.point, u.negative};
+}
+numbers::Digits digits_of(const Spec &, long double v, std::uint64_t &units) {
     units = 0;  // not generated: the digit string serves
     return numbers::sixteen_digits(v);
 }
@@ -683,28 +494,14 @@ bool finite(long double v) { return std::isfinite(v); }
 bool nan(double v) { return numbers::is_nan(v); }
 bool nan(long double v) { return std::isnan(v); }
 
-// The fixed form of a nonzero double straight from its digits as one
-// integer, without the digit string; false when it does not apply.
-bool put_fixed_double(Sink &out, const Spec &spec, double v) {
-    if ((spec.conv != 'f' && spec.conv != 'F') || v == 0) return false;
-    const numbers::SixteenUnits u = numbers::sixteen_units(v);
-    const long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
-    const numbers::Digits at{{}, u.point, u.negative};
-    return put_fixed_units(out, spec, sign_for(u.negative, spec.flags), at, u.units, precision,
-                           precision > 0 || (spec.flags & kAlt));
-}
-// A long double takes the digit string's route.
-bool put_fixed_double(Sink & /*out*/, const Spec & /*spec*/, long double /*v*/) { return false; }
-
 template <class T>
 void put_floating(Sink &out, const Spec &spec, T v) {
     if (!finite(v)) {
         put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
     }
-    if (put_fixed_double(out, spec, v)) return;
     std::uint64_t units = 0;
-    numbers::Digits d = digits_of(v, units);
+    numbers::Digits d = digits_of(spec, v, units);
     put_finite(out, spec, d, units, v == 0);
 }
 
@@ -856,19 +653,44 @@ void copy_short(char *to, const char *from, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
 }
 
-// format_fixed_units() without a byte written past the terminator, as
-// format() promises: the text is written aside, then copied.
-inline int fixed_units_text(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int precision) {
-    char text[kShortBody + kSpill + 2];
-    const int n = format_fixed_units(text, sizeof text, u, precision, false);
-    if (n < 0 || static_cast<std::size_t>(n) >= cap) return -1;
-    const auto length = static_cast<std::size_t>(n);
-    if (length <= kShortBody)
-        copy_short(buf, text, length);
-    else
-        std::memcpy(buf, text, length);
-    buf[length] = '\0';
-    return n;
+// The fixed text of f, after a "-" when `negative`, into buf as format()
+// writes a text (cut to cap, always terminated); its length.  A short text
+// that fits goes straight in, without a sink.  Where `scratch`, bytes of buf
+// past the terminator, up to cap, may be written too.
+int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
+               bool scratch) {
+    const std::size_t sign = negative ? 1 : 0;
+    const std::size_t length = sign + numbers::fixed_length(f, grouped);
+    if (scratch && f.route == numbers::FixedForm::Route::Integers && length + numbers::fixed_spill <= cap) {
+        *buf = '-';
+        *numbers::write_fixed(buf + sign, f, grouped) = '\0';
+        return static_cast<int>(length);
+    }
+    // The longest short text: its body, a comma for every three digits, the
+    // sign and what the writer may spill.
+    constexpr std::size_t short_text = kShortBody + kShortBody / 3 + 1 + numbers::fixed_spill;
+    char text[short_text];
+    const bool written = f.route != numbers::FixedForm::Route::Digits || length + numbers::fixed_spill <= short_text;
+    if (written) {
+        text[0] = '-';
+        numbers::write_fixed(text + sign, f, grouped);
+        if (length < cap) {
+            if (length <= kShortBody)
+                copy_short(buf, text, length);
+            else
+                std::memcpy(buf, text, length);
+            buf[length] = '\0';
+            return static_cast<int>(length);
+        }
+    }
+    Sink out(buf, cap);
+    if (written) {
+        out.put(text, length);
+    } else {
+        if (negative) out.put('-');
+        numbers::put_fixed_digits(out, f, grouped);
+    }
+    return finish(buf, cap, out.length(), out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length()));
 }
 
 // The precision of a format that is one fixed conversion of a double and
@@ -883,12 +705,12 @@ inline int lone_fixed_precision(const char *fmt) {
     return (*p == 'f' || *p == 'F') && p[1] == '\0' ? precision : -1;
 }
 
-// The text of a lone fixed conversion of a nonzero finite double whose text
-// fits the buffer, as run() gives it, without a format to parse or a sink;
-// -1 when it does not apply.
+// The text of a lone fixed conversion of a nonzero finite double, as run()
+// gives it, without a format to parse; -1 when it does not apply.
 inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
     if (v == 0 || !numbers::is_finite(v)) return -1;
-    return fixed_units_text(buf, cap, numbers::sixteen_units(v), precision);
+    const numbers::SixteenUnits u = numbers::sixteen_units(v);
+    return fixed_into(buf, cap, u.negative, numbers::fixed_form(u, precision, precision > 0), false, false);
 }
 
 }  // namespace
@@ -974,12 +796,6 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
     spec.takes = Takes::Floating;
     assert(static_cast<unsigned char>(conv) < kCharCount &&
            kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
-    // The common case of vpr and the engineering stage, straight into the
-    // buffer: a fixed form without flags or width needs no field.
-    if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0) {
-        const int n = fixed_units_text(buf, cap, {units, digits.point, digits.negative}, precision);
-        if (n >= 0) return n;
-    }
     Sink out(buf, cap);
     if (numbers::is_finite(value))
         put_finite(out, spec, digits, units, value == 0);
@@ -989,46 +805,9 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
     return finish(buf, cap, out.length(), n);
 }
 
-int format_fixed_units(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped) {
-    if (u.units == 0 || decimals < 0) return -1;
-    if (ShortFixed f{}; short_fixed(u.units, u.point + decimals, decimals, f)) {
-        const int commas = grouped && f.whole > 3 ? (f.whole - 1) / 3 : 0;
-        const int characters = (u.negative ? 1 : 0) + f.whole + commas + (decimals > 0 ? 1 + decimals : 0);
-        const auto length = static_cast<std::size_t>(characters);
-        if (length + kSpill <= cap) {
-            char *p = buf;
-            *p = '-';
-            p += u.negative ? 1 : 0;
-            *write_short_fixed(p, f, decimals, decimals > 0, grouped) = '\0';
-            return static_cast<int>(length);
-        }
-    }
-    char text[kShortBody];
-    const std::size_t body = fixed_body(text, u.point, u.units, decimals, decimals > 0);
-    if (body == 0) return -1;
-    const auto fraction = static_cast<std::size_t>(decimals) + (decimals > 0 ? 1 : 0);  // the point and decimals
-    const std::size_t whole = body - fraction;
-    const std::size_t commas = grouped ? (whole - 1) / 3 : 0;
-    const std::size_t length = (u.negative ? 1 : 0) + body + commas;
-    if (length >= cap) return -1;
-    char *p = buf;
-    if (u.negative) *p++ = '-';
-    if (commas == 0) {
-        copy_short(p, text, body);
-    } else {
-        // The first group holds one to three digits, every other group three.
-        const std::size_t first = whole - 3 * commas;
-        std::memcpy(p, text, first);
-        p += first;
-        for (const char *from = text + first; from < text + whole; from += 3) {
-            *p++ = ',';
-            std::memcpy(p, from, 3);
-            p += 3;
-        }
-        std::memcpy(p, text + whole, fraction);
-    }
-    buf[length] = '\0';
-    return static_cast<int>(length);
+int format_fixed(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped) {
+    // An exact zero, -0.0 too, shows no "-".
+    return fixed_into(buf, cap, u.negative && u.units != 0, numbers::fixed_form(u, decimals, decimals > 0), grouped, true);
 }
 
 }  // namespace engines

@@ -218,8 +218,7 @@ std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     constexpr std::size_t room = 2 * number_text_max + 8;
     char number[room];
     char *const out = text_cap >= room ? text : number;
-    int length = engines::format_fixed_units(out, room - 8, u, n, false);
-    if (length < 0) length = engines::format_floating(out, room - 8, 'f', n, x, numbers::digits_of(u), u.units);
+    int length = engines::format_fixed(out, room - 8, u, n, false);
     if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
     const ExponentText tail = exponent_text(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);

@@ -127,12 +127,9 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
     // engineering stage.
     const bool fixed_form = letter == 'f' || letter == 'F';
     if (exponent_form || (fixed_form && holds_e(spec.suffix))) return engineering_only;
-    int n = -1;
-    if (finite && fixed_form) {
-        n = engines::format_fixed_units(text, cap, known, count, true);
-        grouped = n >= 0;
-    }
-    if (n < 0) n = engines::format_floating(text, cap, letter, count, x, numbers::digits_of(known), known.units);
+    grouped = finite && fixed_form;
+    const int n = grouped ? engines::format_fixed(text, cap, known, count, true)
+                          : engines::format_floating(text, cap, letter, count, x, numbers::digits_of(known), known.units);
     if (n < 0) return refused;
     const auto used = static_cast<std::size_t>(n);
     number = {0, used};
