@@ -87,7 +87,7 @@ int prec(const void *value, const char *spec);
  * stage, print whole however long they are.
  *
  * Infinities and NaNs print as the formatter gives them: "inf", "-inf",
- * "nan" ("INF", "NAN" for E, F and G). */
+ * "nan", "-nan" ("INF", "NAN" for E, F and G). */
 void vpr(const char *name, const void *value, const char *spec);
 
 /* Prints "prompt [default unit] ? ", reads one line and stores the value it

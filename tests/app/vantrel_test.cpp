@@ -98,6 +98,24 @@ TEST(Vantrel, DialogueReportAndStops) {
     }
 }
 
+// With both streams on one pipe the order of their bytes shows: what the
+// dialogue printed before the faulting step, its empty line too, comes
+// before the stop's message.
+TEST(Vantrel, StopMessageFollowsTheDialogue) {
+    const Row stops[] = {
+        {"diameter 0 and offset 0", "0\n0\n", {dialogue + invalid_message, "", 129}},
+        {"diameter 0", "0\n\n", {dialogue + divide_message, "", 131}},
+    };
+    testio::Run how;
+    how.stderr_on_stdout = true;
+    for (const Row &r : stops) {
+        const Outcome o = testio::run_program(VANTREL_PATH, r.input, how);
+        EXPECT_EQ(o.out, r.expected.out) << r.why;
+        EXPECT_EQ(o.err, "") << r.why;
+        EXPECT_EQ(o.status, r.expected.status) << r.why;
+    }
+}
+
 TEST(Vantrel, IgnoresItsArguments) {
     testio::Run how;
     how.args = {"--help", "3", "-x"};

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "console/line_input.h"
+#include "console/output.h"
+#include "process_run.h"
 #include "stdio_capture.h"
 
 namespace {
@@ -126,5 +128,41 @@ TEST(ReadLine, EndOfInputStaysEnded) {
         EXPECT_EQ(buf[0], '\0');
     }
 }
+
+#if !defined(_WIN32)  // a Windows program sees a console, not a terminal
+// A terminal echoes Enter but nothing for an end of input (Ctrl-D), so the
+// reader ends the prompt's line itself, but only where both standard input
+// and standard output are terminals: a pipe or a file on either side gets
+// exactly what was printed.
+TEST(ReadLine, EndOfInputEndsTheLineOnlyBetweenTerminals) {
+    struct Case {
+        bool keyboard, screen;  // standard input, standard output a terminal
+        const char *written;
+    } cases[] = {
+        {true, true, "\n"},
+        {true, false, ""},
+        {false, true, ""},
+        {false, false, ""},
+    };
+    for (const Case &c : cases) {
+        testio::Pty keyboard, screen;
+        keyboard.take_lines();
+        ASSERT_TRUE(keyboard.type("\x04"));
+        // Standard input and output are pipes in the child unless a terminal
+        // takes their place; its input pipe holds nothing.
+        const testio::Outcome o = testio::run_forked([&] {
+            if (c.keyboard) dup2(keyboard.slave(), 0);
+            if (c.screen) dup2(screen.slave(), 1);
+            char buf[40];
+            const long n = console::read_line(buf, sizeof buf);
+            console::flush_output();
+            std::fprintf(stderr, "%ld", n);
+        });
+        const std::string written = c.screen ? screen.drain() : o.out;
+        EXPECT_EQ(o.err, "-1") << c.keyboard << c.screen;
+        EXPECT_EQ(written, c.written) << "keyboard " << c.keyboard << ", screen " << c.screen;
+    }
+}
+#endif
 
 }  // namespace

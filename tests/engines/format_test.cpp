@@ -408,6 +408,29 @@ TEST(Format, StarWidthAndPrecision) {
     EXPECT_EQ(text("[%*d]", INT_MIN, 1), "<-1>");  // no positive width for it
 }
 
+// A null text is a caller's error: it shows as "(null)", and the precision
+// and width apply to that text as to any other.
+TEST(Format, NullTextShowsAsNull) {
+    const char *volatile none = nullptr;  // unknown to the compiler's checks
+    char buf[32];
+    EXPECT_EQ(engines::format(buf, sizeof buf, "[%s]", none), 8);
+    EXPECT_STREQ(buf, "[(null)]");
+    EXPECT_EQ(text("[%.3s|%8s|%-7s]", none, none, none), "[(nu|  (null)|(null) ]");
+}
+
+// Integers of 17 digits and more are written in runs of eight digits; a run
+// of zeros, or one below 10^7, keeps its leading zeros.
+TEST(Format, IntegersOfSeventeenDigitsAndMore) {
+    if constexpr (sizeof(long) == 8) {
+        const auto ten16 = static_cast<unsigned long>(10000000000000000ULL);
+        EXPECT_EQ(text("%lu|%lu", ten16, ten16 + 12345678), "10000000000000000|10000000012345678");
+        EXPECT_EQ(text("%ld|%lu", -static_cast<long>(ten16) - 1, ten16 * 1000 + 99999999),
+                  "-10000000000000001|10000000000099999999");
+    } else {
+        GTEST_SKIP() << "a long has 32 bits here";
+    }
+}
+
 TEST(Format, LargeWidthAndPrecisionAreStreamed) {
     EXPECT_EQ(text("%500d", 7), std::string(499, ' ') + "7");
     EXPECT_EQ(text("%-500s|", "ab"), "ab" + std::string(498, ' ') + "|");

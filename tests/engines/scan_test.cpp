@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engines/scan.h"
+#include "number_reference.h"
 
 // Counts every allocation while `counting` is set, to show that the scan
 // takes none: operator new always, malloc where no sanitizer owns it.
@@ -434,6 +435,44 @@ TEST(ParseFloat, Midpoints) {
     check_ties<float, double>(4, engines::parse_float, std::strtof);
 }
 
+// Past its 800th significant digit a text is kept only as "nonzero or not",
+// which still decides a tie: the exact midpoint between 1 and the next
+// double, padded with zeros and then a 1 anywhere, rounds up; without that
+// 1 it goes to even.  An exponent after such a text still scales it.
+TEST(ParseDouble, ADigitPastTheEightHundredthStillDecides) {
+    const std::string tie = "1.00000000000000011102230246251565404236316680908203125";  // 54 digits
+    const std::string tenth = "0.100000000000000011102230246251565404236316680908203125";
+    constexpr double up = 0x1.0000000000001p+0;
+    // The text of `head` with zeros up to `one_at` significant digits and a
+    // 1 there (none when 0), then `tail`.
+    const auto text = [](const std::string &head, int one_at, const char *tail) {
+        const int digits = 54;
+        if (one_at == 0) return head + std::string(1000, '0') + tail;
+        return head + std::string(static_cast<std::size_t>(one_at - digits - 1), '0') + "1" + tail;
+    };
+    struct Row {
+        std::string text;
+        double expected;
+    } rows[] = {
+        {text(tie, 0, ""), 1.0},
+        {text(tie, 800, ""), up},
+        {text(tie, 801, ""), up},  // the first digit past those kept
+        {text(tie, 802, ""), up},
+        {text(tie, 5000, ""), up},
+        {"-" + text(tie, 801, ""), -up},
+        {text(tie, 0, "e0"), 1.0},
+        {text(tenth, 801, "e1"), up},
+        {text(tenth, 801, "e+1mm"), up},
+        {text(tenth, 0, "E1"), 1.0},
+    };
+    for (const Row &r : rows) {
+        const char *end = nullptr;
+        EXPECT_EQ(engines::parse_double(r.text.c_str(), &end), r.expected)
+            << r.text.size() << " characters, ending " << r.text.substr(r.text.size() - 8);
+        EXPECT_EQ(std::string(end), r.text.find("mm") == std::string::npos ? "" : "mm");
+    }
+}
+
 TEST(Scan, TakesNoHeap) {
     std::string long_text(2000, '7');
     long_text += "e-2300";
@@ -459,9 +498,17 @@ TEST(Scan, LeavesTheCallersFloatingPointStateAlone) {
         const char *text;
         double nearest;
     };
+    // Just above half the least subnormal, written out exactly: its digits
+    // past the 19th decide, so it takes the long route, whose rounding to a
+    // subnormal sets errno to ERANGE on the way.
+    int point = 0;
+    const std::string half_least = ref::exact_digits(1, -1075, point);
+    const std::string above_half_least =
+        "0." + std::string(static_cast<std::size_t>(-point), '0') + half_least + "00000000001";
     const Reading cases[] = {{"0.1", 0.1}, {"1e400", HUGE_VAL}, {"1e-400", 0.0}, {"-2.5e-320", -2.5e-320},
                                // halfway between 1 and the next double: ties to even
-                               {"1.00000000000000011102230246251565404236316680908203125", 1.0}};
+                               {"1.00000000000000011102230246251565404236316680908203125", 1.0},
+                               {above_half_least.c_str(), std::numeric_limits<double>::denorm_min()}};
     for (const Reading &c : cases) {
         std::fesetround(FE_UPWARD);
         std::feclearexcept(FE_ALL_EXCEPT);
@@ -471,10 +518,11 @@ TEST(Scan, LeavesTheCallersFloatingPointStateAlone) {
         int mode = std::fegetround();
         int error = errno;
         std::fesetround(FE_TONEAREST);
-        EXPECT_EQ(d, c.nearest) << c.text;
-        EXPECT_EQ(flags, 0) << c.text;
-        EXPECT_EQ(mode, FE_UPWARD) << c.text;
-        EXPECT_EQ(error, 0) << c.text;
+        const std::string shown = std::to_string(std::strlen(c.text)) + " characters: " + std::string(c.text).substr(0, 60);
+        EXPECT_EQ(d, c.nearest) << shown;
+        EXPECT_EQ(flags, 0) << shown;
+        EXPECT_EQ(mode, FE_UPWARD) << shown;
+        EXPECT_EQ(error, 0) << shown << ": " << std::strerror(error);
     }
 }
 

@@ -39,6 +39,7 @@ TEST(RoundedMath, TableOfArguments) {
         {"asin within 5e-7 units of a tie", rounded_asin, 0x1.55aecbc4b664p-5, 0x1.55c82d72deca2p-5},
         {"asin within 6e-7 units of a tie", rounded_asin, -0x1.fcd659fc90282p-11, -0x1.fcd65f38c0603p-11},
         {"cos within 2e-6 units of a tie", rounded_cos, 0x1.00913dc597033p-5, 0x1.ffbfb8a4df18cp-1},
+        {"cos within 2e-8 units of a tie, near pi/4", rounded_cos, 0x1.91ef3366c7cadp-1, 0x1.6a2c3189a87f6p-1},
         {"cos within 2e-6 units of a tie, above 0.79", rounded_cos, -0x1.73d7799616b19p+0, 0x1.e362abf3b4a83p-4},
         {"cos within 3e-6 units of a tie, below 0.79", rounded_cos, -0x1.bd751a08fa219p-3, 0x1.f3efb30fb4af7p-1},
         {"cos 0", rounded_cos, 0, 1},

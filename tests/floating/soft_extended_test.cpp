@@ -114,6 +114,11 @@ const HardCase hard_cases[] = {
     {"beyond half rounds to the smallest denormal", Op::mul, smallest_denormal, x80(kOne - 1, J | 1),
      smallest_denormal, 0},
     {"underflow to a signed zero", Op::mul, x80(kNeg | 1, J), x80(1, J), nzero, 0},
+    // A product just above half the smallest denormal, by bits only in the
+    // low word of the exact product: they must survive the shift to the
+    // denormal position as a sticky bit, or the tie goes to zero.
+    {"a low word beyond half rounds to the smallest denormal", Op::mul, x80(8160, ~0ULL), x80(8159, J | 1),
+     smallest_denormal, 0},
     // Signed zeros.
     {"x - x is +0", Op::sub, three, three, pzero, 0},
     {"-0 + -0 is -0", Op::add, nzero, nzero, nzero, 0},

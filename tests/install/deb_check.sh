@@ -68,7 +68,22 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # Through apt, which waits for a lock that another install holds.
 apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -y "$@"; }
-trap 'apt_get purge libvalio-dev libvalio1 vantrel >/dev/null 2>&1 || true' EXIT
+# One run at a time installs, uses and purges, so that a run beside it on the
+# same machine neither purges what this one uses nor counts it as installed
+# before.  Only what this run installs is purged again: a package of the
+# three that was installed before stays (as the version built here).
+lock_dir=/run/lock
+[ -d "$lock_dir" ] || lock_dir=/tmp
+exec 9>"$lock_dir/vantrel-deb_check.lock"
+flock 9
+installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
+ours=() kept=()
+for p in "${packages[@]}"; do
+    if installed "$p"; then kept+=("$p"); else ours+=("$p"); fi
+done
+[ ${#kept[@]} -eq 0 ] || echo "deb_check: installed before, so not purged afterwards: ${kept[*]}"
+purge_ours() { [ ${#ours[@]} -eq 0 ] || apt_get purge "${ours[@]}" >/dev/null 2>&1 || true; }
+trap purge_ours EXIT
 apt_get install --no-install-recommends "$out"/*.deb >"$out/install.log" 2>&1 ||
     { cat "$out/install.log"; fail "the packages did not install"; }
 printf '\n\n' | /usr/bin/vantrel >"$out/dialogue"

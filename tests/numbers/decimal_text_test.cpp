@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,24 @@ TEST(DecimalText, LengthAndDigitsOfEveryMagnitude) {
         EXPECT_EQ(numbers::decimal_length(p - 1), std::to_string(p - 1).size());
         EXPECT_EQ(numbers::decimal_length(p), std::to_string(p).size());
     }
+}
+
+// Around every power of ten, and where the digits fall into two or three
+// runs of eight whose lower runs are zeros or below 10^7: random values all
+// but never land there.
+TEST(DecimalText, DigitsWhereTheirRunsBegin) {
+    std::vector<std::uint64_t> values = {0, 18446744073709551615u};
+    for (std::uint64_t p : numbers::powers_of_ten)
+        for (std::uint64_t v : {p - 1, p, p + 1, p + 12345678, p + 99999999})
+            values.push_back(v);
+    for (std::uint64_t v : values) {
+        char out[numbers::decimal_digits_max + 1] = {};
+        *numbers::write_decimal(out, v) = '\0';
+        EXPECT_EQ(out, std::to_string(v));
+    }
+    char out[numbers::decimal_digits_max + 1] = {};
+    *numbers::write_decimal(out, 10000000000000000u + 12345678) = '\0';
+    EXPECT_STREQ(out, "10000000012345678");
 }
 
 TEST(DecimalText, SplitAtAPowerOfTenIsTheDivision) {

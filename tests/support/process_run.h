@@ -134,13 +134,16 @@ struct Run {
     int stdin_fd = -1;                 // standard input from there (the input unused), or closed_fd
     int stdout_fd = -1;                // standard output there instead of a pipe, or closed_fd
     int deadline_ms = 0;               // when > 0, a run still going then is killed: status -2
+    bool stderr_on_stdout = false;     // standard error where standard output goes, as "2>&1"
 };
 
 // Standard input, output and error of the child: from `how`, else the pipes.
 inline void set_up_fds(posix_spawn_file_actions_t &actions, const Pipes &p, const Run &how) {
     struct Std {
         int chosen, pipe_end, fd;
-    } stds[] = {{how.stdin_fd, p.in[0], 0}, {how.stdout_fd, p.out[1], 1}, {-1, p.err[1], 2}};
+    } stds[] = {{how.stdin_fd, p.in[0], 0},
+                {how.stdout_fd, p.out[1], 1},
+                {how.stderr_on_stdout ? how.stdout_fd : -1, how.stderr_on_stdout ? p.out[1] : p.err[1], 2}};
     for (const Std &s : stds) {
         if (s.chosen == closed_fd) posix_spawn_file_actions_addclose(&actions, s.fd);
         else posix_spawn_file_actions_adddup2(&actions, s.chosen >= 0 ? s.chosen : s.pipe_end, s.fd);
@@ -270,6 +273,15 @@ public:
     Pty &operator=(const Pty &) = delete;
 
     int slave() const { return slave_; }
+    // Input in lines, as a keyboard gives it: Ctrl-D at the start of a line
+    // ends the input.  Still nothing is echoed.
+    void take_lines() const {
+        termios t{};
+        tcgetattr(slave_, &t);
+        t.c_lflag |= ICANON;
+        t.c_cc[VEOF] = '\x04';
+        tcsetattr(slave_, TCSANOW, &t);
+    }
     // Bytes the slave side reads as typed input.
     bool type(const std::string &text) const {
         return write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());

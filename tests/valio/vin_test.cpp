@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -197,6 +198,31 @@ TEST(VinInteger, DefaultsBeyondTheWholeRange) {
         EXPECT_EQ(ask("\n", "N", g.target(), r.spec, r.dflt), r.shown) << r.spec << " " << r.dflt;
         EXPECT_EQ(g.head(r.stored.size()), r.stored) << r.spec << " " << r.dflt;
         EXPECT_TRUE(g.untouched_from(r.stored.size()));
+    }
+}
+
+// A NaN default for an integer target is stored as 0 without raising
+// "invalid": a program that stops on that exception must not stop here.  A
+// plain conversion raises it, and so does an ordered comparison with NaN.
+TEST(VinInteger, NanDefaultRaisesNoException) {
+    struct Row {
+        const char *spec;
+        const char *shown;
+        std::size_t width;
+    } rows[] = {
+        {"d", "N [0] ? ", 2},
+        {"u", "N [0] ? ", 2},
+        {"ld", "N [0] ? ", 4},
+        {"c", "N [] ? ", 1},  // a zero character ends the text
+    };
+    for (const Row &r : rows) {
+        Guarded g;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const std::string shown = ask("\n", "N", g.target(), r.spec, std::nan(""));
+        EXPECT_EQ(std::fetestexcept(FE_INVALID), 0) << r.spec;
+        EXPECT_EQ(shown, r.shown) << r.spec;
+        EXPECT_EQ(g.head(r.width), std::string(r.width, '\0')) << r.spec;
+        EXPECT_TRUE(g.untouched_from(r.width)) << r.spec;
     }
 }
 

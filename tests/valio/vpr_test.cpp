@@ -121,6 +121,52 @@ TEST(Vpr, UnrecognisedSpecPrintsBothErrorLines) {
     expect_all(std::begin(cases), std::end(cases));
 }
 
+// "F" is a fixed form as "f" is, under both types: its text is grouped, and
+// a suffix holding an "e" (as " meter" does) calls for engineering notation
+// just as it does after "f".
+TEST(Vpr, CapitalFIsAFixedForm) {
+    const Case cases[] = {
+        {"x", of(1234.5), "lf m\n", "x = 1,234.5 m\n"},
+        {"x", of(1234.5), "lF m\n", "x = 1,234.5 m\n"},
+        {"x", of(1234.5f), "F m\n", "x = 1,234.5 m\n"},
+        {"x", of(1234.5), "lf meter\n", "x = 1.2345 E3 meter\n"},
+        {"x", of(1234.5), "lF meter\n", "x = 1.2345 E3 meter\n"},
+        {"x", of(1234.5f), "f meter\n", "x = 1.2345 E3 meter\n"},
+        {"x", of(1234.5f), "F meter\n", "x = 1.2345 E3 meter\n"},
+        {"", of(-0.001), "lF", "-0.001"},
+        {"", of(1e20), "lF", "100,000,000,000,000,000,000"},
+    };
+    expect_all(std::begin(cases), std::end(cases));
+}
+
+// The grouped fixed text is exactly as long as its digits and commas: six
+// and nine integer digits, where a count of one comma a group of three would
+// be one too many, print nothing after their text.
+TEST(Vpr, FixedTextsOfWholeGroupsOfThree) {
+    const Case cases[] = {
+        {"a", of(123.5), "lf\n", "a = 123.5\n"},
+        {"a", of(123456.5), "lf\n", "a = 123,456.5\n"},
+        {"a", of(123456789.5), "lf\n", "a = 123,456,789.5\n"},
+        {"a", of(999999.0), "lf\n", "a = 999,999\n"},
+        {"a", of(-123456789.25), "lf\n", "a = -123,456,789.25\n"},
+        {"a", of(123456.5f), "f\n", "a = 123,456.5\n"},
+        {"a", of(123456792.0f), "f\n", "a = 123,456,792\n"},
+        {"a", of(-999999.0f), "f\n", "a = -999,999\n"},
+    };
+    expect_all(std::begin(cases), std::end(cases));
+}
+
+// An engineering mantissa that rounds up to 1000 gets its comma whatever the
+// value's sign.
+TEST(Vpr, EngineeringMantissaOfAThousand) {
+    const Case cases[] = {
+        {"", of(999999.9999999999), "le\n", "1,000 E3\n"},
+        {"", of(-999999.9999999999), "le\n", "-1,000 E3\n"},
+        {"v", of(-999999.9999999999), "lE m", "v = -1,000 E3 m"},
+    };
+    expect_all(std::begin(cases), std::end(cases));
+}
+
 // A spec whose letters name one type while its conversion takes another:
 // the value is never handed to that conversion.
 TEST(Vpr, ConversionOfAnotherTypeIsRefused) {
@@ -199,6 +245,10 @@ TEST(Vpr, LongTexts) {
     EXPECT_EQ(printed("", of(int16_t{-300}), "%600hd"), std::string(596, ' ') + "-300");
     EXPECT_EQ(printed("", of(uint16_t{65535}), "%440hu"), std::string(435, ' ') + "65535");
     EXPECT_EQ(printed("n", of(int16_t{-300}), "%600d"), "vpr ERROR\n");
+    // The longest text the buffer holds for a grouped type, and one more.
+    EXPECT_EQ(printed("", of(int16_t{5}), "%436d"), std::string(435, ' ') + "5");
+    EXPECT_EQ(printed("", of(int16_t{5}), "%437d"), "vpr ERROR\n");
+    EXPECT_EQ(printed("", of(int16_t{5}), "%437hd"), std::string(436, ' ') + "5");
 }
 
 TEST(Vpr, NonFiniteValuesPrintFixedTexts) {
