@@ -11,10 +11,12 @@
 //   - at its last "." when it holds one;
 //   - otherwise at its first " E" (an engineering text: mantissa first);
 //   - otherwise just after its last decimal digit; no digit, no comma.
-// From there a comma goes in every three places towards the start of the
-// span, wherever the character before that place is a digit '0'..'9'; so no
-// comma follows a sign, a blank, a letter or the start of the span, and the
-// leading zeros of a zero-filled field are grouped with the other digits.
+// From there the one comma rule (numbers/digit_groups.h), which the fixed
+// writer follows too, sets the commas: in every three places towards the
+// start of the span, wherever the character before that place is a digit
+// '0'..'9'; so no comma follows a sign, a blank, a letter or the start of the
+// span, and the leading zeros of a zero-filled field are grouped with the
+// other digits.
 #pragma once
 
 #include <cstddef>
