@@ -249,7 +249,7 @@ IntegerText integer_text(const char *s) {
     return IntegerText{negative ? 0 - v : v, p};
 }
 
-enum class Target : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
+using Target = ScanTarget;
 
 // The conversion fmt names, or false when it is not one we scan: "%", an
 // optional size letter ("h" or "l") and the conversion letter, nothing more.
@@ -313,6 +313,10 @@ int scan_number(const char *s, Target kind, void *target) {
 int scan(const char *text, const char *fmt, void *target) {
     Target kind{};
     if (!conversion_target(fmt, kind)) return 0;
+    return scan_into(text, kind, target);
+}
+
+int scan_into(const char *text, ScanTarget kind, void *target) {
     if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;

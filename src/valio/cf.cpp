@@ -1,12 +1,12 @@
 // cf: the type code a conversion spec names (the rules are in valio_code.hpp,
 // shared with the compile-time check of valio.hpp), and its error line, which
 // every routine that reads a spec prints alike (spec.h).
-#include "console/output.h"
 #include "valio/spec.h"
+#include "valio/text_out.h"
 #include "valio/valio.h"
 #include "valio/valio_code.hpp"
 
-void valio::report_no_type() { console::put_line("cf ERROR"); }
+void valio::report_no_type() { valio::print_line("cf ERROR"); }
 
 int8_t cf(const char *spec) {
     const int8_t code = spec ? valio::code_of(spec) : int8_t{-1};

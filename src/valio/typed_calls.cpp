@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/output.h"
+#include "valio/text_out.h"
 #include "valio/valio.h"
 #include "valio/valio.hpp"
 
@@ -30,7 +30,7 @@ bool lacks_text_room(const char *spec, int kind, std::size_t size) {
 extern "C" void valio_print(const char *name, const void *value, int kind, size_t size,
                             const char *spec) {
     if (names_another_type(spec, kind, size))
-        console::put_line("vpr ERROR");
+        valio::print_line("vpr ERROR");
     else
         vpr(name, value, spec);
 }
@@ -38,7 +38,7 @@ extern "C" void valio_print(const char *name, const void *value, int kind, size_
 extern "C" void valio_prompt(const char *prompt, void *target, int kind, size_t size,
                              const char *spec, double dflt, const char *unit) {
     if (names_another_type(spec, kind, size) || lacks_text_room(spec, kind, size))
-        console::put_line("VIN ERROR");
+        valio::print_line("VIN ERROR");
     else
         vin(prompt, target, spec, dflt, unit);
 }

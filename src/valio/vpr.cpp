@@ -25,6 +25,7 @@
 #include "valio/grouping.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
+#include "valio/text_out.h"
 #include "valio/typed_value.h"
 #include "valio/valio.h"
 #include "valio/vpr.h"
@@ -162,10 +163,9 @@ bool mantissa_takes_comma(const char *text) {
            numbers::is_decimal_digit(p[3]);
 }
 
-void refuse() { console::put_line("vpr ERROR"); }
+using valio::print_text;
 
-// Writes text as it is: the same bytes as printing it with "%s".
-void print_text(const char *text) { console::write_out(text, std::strlen(text)); }
+void refuse() { valio::print_line("vpr ERROR"); }
 
 void print_label(const char *name) {
     if (!*name) return;
@@ -226,7 +226,7 @@ void valio::print_value(const char *name, const void *value, const Spec &spec) {
 
     print_label(name);
     if (!length_known) total = std::strlen(text);
-    console::write_out(text, total);
+    print_text(text, total);
     if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text("\n");
 }
 
