@@ -548,10 +548,10 @@ void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
 
 constexpr int kUnsupported = -1;
 
-// Formats fmt into out; records the (last) conversion's output in field.
-int run(Sink &out, const char *fmt, ArgSource &args, Field *field, Opening start = Opening::Percent) {
+// Formats fmt into out.
+int run(Sink &out, const char *fmt, ArgSource &args) {
     const char *p = fmt;
-    bool opened = start == Opening::Bare;
+    bool opened = false;
     while (*p) {
         if (opened) {
             opened = false;
@@ -559,9 +559,7 @@ int run(Sink &out, const char *fmt, ArgSource &args, Field *field, Opening start
             if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return kUnsupported;
             assert(spec.width >= 0);
             assert(spec.precision >= kNoPrecision);
-            std::size_t begin = out.length();
             put_conversion(out, spec, args);
-            if (field) *field = {begin, out.length() - begin};
             continue;
         }
         // A format that opens with its conversion needs no search.
@@ -594,10 +592,9 @@ int finish(char *buf, std::size_t cap, std::size_t length, int n) {
     return n;
 }
 
-int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args, Field *field,
-                Opening start = Opening::Percent) {
+int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args) {
     Sink out(buf, cap);
-    int n = run(out, fmt, args, field, start);
+    int n = run(out, fmt, args);
     return finish(buf, cap, out.length(), n);
 }
 
@@ -617,20 +614,62 @@ bool fits(const Spec &spec, Arg::Kind kind) {
     return false;
 }
 
-// True when fmt has at most one conversion, it reads no "*", and it fits arg.
-bool takes_only(const char *fmt, const Arg &arg, Opening start) {
-    int conversions = 0;
-    const char *p = start == Opening::Bare ? fmt : std::strchr(fmt, '%');
-    for (bool opened = start == Opening::Bare; p; p = std::strchr(p, '%'), opened = false) {
+// The one conversion of a format_arg() format, read in the one pass over
+// the format that also checks it: where it lies (start is its "%", or the
+// format itself when it opens bare; null when the format has none) and what
+// it is.
+struct LoneConversion {
+    const char *start = nullptr;
+    const char *end = nullptr;  // past its letter
+    Spec spec;
+};
+
+// False when the format has more than one conversion, one that reads a "*",
+// does not fit arg, or is incomplete.
+bool read_lone_conversion(const char *fmt, const Arg &arg, Opening opening, LoneConversion &lone) {
+    const char *p = opening == Opening::Bare ? fmt : std::strchr(fmt, '%');
+    for (bool opened = opening == Opening::Bare; p; p = std::strchr(p, '%'), opened = false) {
+        const char *start = p;
         if (!opened && *++p == '%') {
             ++p;
             continue;
         }
         Spec spec;
         if (!parse_spec(p, spec) || spec.width == kStar || spec.precision == kStar) return false;
-        if (++conversions > 1 || !fits(spec, arg.kind)) return false;
+        if (lone.start != nullptr || !fits(spec, arg.kind)) return false;
+        lone = {start, p, spec};
     }
     return true;
+}
+
+// Writes format text [from, to), which holds no conversion: "%%" stands for "%".
+void put_literal(Sink &out, const char *from, const char *to) {
+    while (from < to) {
+        const auto *pct = static_cast<const char *>(std::memchr(from, '%', static_cast<std::size_t>(to - from)));
+        if (pct == nullptr) {
+            out.put(from, static_cast<std::size_t>(to - from));
+            return;
+        }
+        out.put(from, static_cast<std::size_t>(pct + 1 - from));
+        from = pct + 2;
+    }
+}
+
+// Writes the format that read_lone_conversion() read; records the
+// conversion's output in field.
+int run_lone(Sink &out, const char *fmt, const LoneConversion &lone, const Arg &arg, Field *field) {
+    if (lone.start == nullptr) {
+        put_literal(out, fmt, fmt + std::strlen(fmt));
+    } else {
+        put_literal(out, fmt, lone.start);
+        const std::size_t begin = out.length();
+        ArgSource args(arg);
+        put_conversion(out, lone.spec, args);
+        if (field) *field = {begin, out.length() - begin};
+        put_literal(out, lone.end, lone.end + std::strlen(lone.end));
+    }
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
+    return static_cast<int>(out.length());
 }
 
 // Copies n bytes, 1 <= n <= kShortBody, in two copies of one size that
@@ -729,7 +768,7 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
         }
     }
     ArgSource args(copy);
-    int n = format_into(buf, cap, fmt, args, nullptr);
+    int n = format_into(buf, cap, fmt, args);
     va_end(copy);
     return n;
 }
@@ -744,7 +783,7 @@ int format(char *buf, std::size_t cap, const char *fmt, ...) {
     }
     va_start(ap, fmt);
     ArgSource args(ap);  // our own va_list: no copy needed
-    int n = format_into(buf, cap, fmt, args, nullptr);
+    int n = format_into(buf, cap, fmt, args);
     va_end(ap);
     return n;
 }
@@ -755,7 +794,7 @@ int vprint(const char *fmt, std::va_list ap) {
     std::va_list copy;
     va_copy(copy, ap);
     ArgSource args(copy);
-    int n = run(out, fmt, args, nullptr);
+    int n = run(out, fmt, args);
     va_end(copy);
     out.flush();
     return out.failed() ? -1 : n;
@@ -773,17 +812,19 @@ int print(const char *fmt, ...) {
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field,
                Opening opening) {
     if (field) *field = {0, 0};
-    if (!takes_only(fmt, arg, opening)) return finish(buf, cap, 0, kUnsupported);
-    ArgSource args(arg);
-    return format_into(buf, cap, fmt, args, field, opening);
+    LoneConversion lone;
+    if (!read_lone_conversion(fmt, arg, opening, lone)) return finish(buf, cap, 0, kUnsupported);
+    Sink out(buf, cap);
+    const int n = run_lone(out, fmt, lone, arg, field);
+    return finish(buf, cap, out.length(), n);
 }
 
 int print_arg(const char *fmt, const Arg &arg, Opening opening) {
-    if (!takes_only(fmt, arg, opening)) return kUnsupported;
+    LoneConversion lone;
+    if (!read_lone_conversion(fmt, arg, opening, lone)) return kUnsupported;
     char chunk[kOutChunk];
     Sink out(chunk);
-    ArgSource args(arg);
-    int n = run(out, fmt, args, nullptr, opening);
+    const int n = run_lone(out, fmt, lone, arg, nullptr);
     out.flush();
     return out.failed() ? -1 : n;
 }
