@@ -27,11 +27,11 @@ namespace valio {
 // in place, moving whatever follows it to the right; text has room for cap
 // bytes.  A span reaching past the text's end is taken to end there.  When the
 // grouped text would not fit in cap bytes the text is left ungrouped: a
-// number with only some of its commas would misstate its digits.
-void group_digits(char *text, std::size_t cap, std::size_t begin,
-                  std::size_t length);
+// number with only some of its commas would misstate its digits.  Returns
+// the number of commas that went in.
+std::size_t group_digits(char *text, std::size_t cap, std::size_t begin, std::size_t length);
 
 // The same with the whole text as the number's span.
-void group_digits(char *text, std::size_t cap);
+std::size_t group_digits(char *text, std::size_t cap);
 
 }  // namespace valio
