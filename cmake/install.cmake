@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, by component:
 #
-#   program  bin/vantrel, share/man/man1/vantrel.1.gz
+#   program  bin/vantrel, share/man/man1/vantrel.1.gz, and
+#            share/doc/vantrel/valio.md, which the man page names
 #   lib      LIBDIR/libvalio.so.1 and libvalio.so.1.<minor>.<patch>
 #   dev      include/valio.h (C and C++), valio.hpp and valio_code.hpp (C++
 #            only), LIBDIR/libvalio.so, libvalio.a,
@@ -28,6 +29,10 @@ endfunction()
 
 if(VANTREL_INSTALL AND TARGET vantrel)
   install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+  # The man page sends its reader to the routines' description; the program's
+  # own package holds it, so that it is there without libvalio-dev.
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/valio.md
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vantrel COMPONENT program)
   if(VANTREL_GZIP)
     vantrel_gzip(${PROJECT_SOURCE_DIR}/vantrel.1 ${PROJECT_BINARY_DIR}/vantrel.1.gz)
     add_custom_target(vantrel_man_page ALL DEPENDS ${PROJECT_BINARY_DIR}/vantrel.1.gz)
@@ -65,9 +70,12 @@ if(VALIO_INSTALL)
     DESTINATION ${VALIO_CMAKE_DIR} COMPONENT dev)
 
   # valio.pc finds its prefix from where it lies, so an installed tree can be
-  # moved (or unpacked from a package) and still be found.  With a shared
-  # library beside it, -lvalio takes that one and libm is needed only by a
-  # static link (pkg-config --static).
+  # moved (or unpacked from an archive) and still be found.  Installed into
+  # /usr, as the Debian packages are, it says prefix=/usr: pkg-config knows
+  # /usr/include and the system's library directories only by those names,
+  # and leaves their -I and -L out.  With a shared library beside it,
+  # -lvalio takes that one and libm is needed only by a static link
+  # (pkg-config --static).
   file(RELATIVE_PATH VALIO_PC_TO_PREFIX /${VALIO_PC_DIR} /)
   string(REGEX REPLACE "/$" "" VALIO_PC_TO_PREFIX "${VALIO_PC_TO_PREFIX}")
   if(TARGET valio_shared)
@@ -77,8 +85,18 @@ if(VALIO_INSTALL)
     set(VALIO_PC_LIBS "-lvalio -lm")
     set(VALIO_PC_LIBS_PRIVATE "")
   endif()
+  set(VALIO_PC_PREFIX "\${pcfiledir}/${VALIO_PC_TO_PREFIX}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/valio.pc.in ${PROJECT_BINARY_DIR}/valio.pc @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/valio.pc DESTINATION ${VALIO_PC_DIR} COMPONENT dev)
+  set(VALIO_PC_PREFIX /usr)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/valio.pc.in ${PROJECT_BINARY_DIR}/valio-usr/valio.pc @ONLY)
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr/*$\")
+      set(valio_pc \"${PROJECT_BINARY_DIR}/valio-usr/valio.pc\")
+    else()
+      set(valio_pc \"${PROJECT_BINARY_DIR}/valio.pc\")
+    endif()
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${VALIO_PC_DIR}\" TYPE FILE FILES \"\${valio_pc}\")"
+    COMPONENT dev)
 
   install(FILES ${PROJECT_SOURCE_DIR}/docs/valio.md ${PROJECT_SOURCE_DIR}/examples/prompt_values.c
     ${PROJECT_SOURCE_DIR}/examples/typed_values.c ${PROJECT_SOURCE_DIR}/examples/typed_values.cpp

@@ -1,9 +1,11 @@
 # `cpack` in the build tree gives three Debian packages:
 #
-#   vantrel       the program and its man page
-#   libvalio1     the shared library
+#   vantrel       the program, its man page and the description of valio
+#                 that the man page names
+#   libvalio1     the shared library (Multi-Arch: same)
 #   libvalio-dev  header, static library, the libvalio.so link, CMake package,
 #                 valio.pc; depends on libvalio1 of the same version
+#                 (Multi-Arch: same)
 #
 # Each carries its machine-readable copyright file and the changelog in
 # /usr/share/doc/<package>/.
@@ -43,9 +45,23 @@ repetition leaves, and the distance between them.")
 endif()
 
 if(VALIO_INSTALL)
+  # libvalio1 and libvalio-dev are Multi-Arch: same, so that the packages of
+  # two architectures install side by side, when their libraries lie in
+  # lib/<multiarch>/.  Every other file of theirs is the same on every
+  # architecture: the headers, documents and examples are copied from the
+  # source tree unchanged (the headers leave each size to the compiler that
+  # includes them), the copyright as it is and the changelog compressed
+  # without a name or time.
+  set(valio_multiarch FALSE)
+  if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib/${CMAKE_LIBRARY_ARCHITECTURE}")
+    set(valio_multiarch TRUE)
+  endif()
   if(TARGET valio_shared)
     vantrel_package(lib libvalio${PROJECT_VERSION_MAJOR})
     set(CPACK_DEBIAN_LIB_PACKAGE_SECTION libs)
+    if(valio_multiarch)
+      list(APPEND CPACK_VANTREL_MULTIARCH_SAME libvalio${PROJECT_VERSION_MAJOR})
+    endif()
     set(CPACK_COMPONENT_LIB_DESCRIPTION "console value routines (shared library)
 valio prompts for and prints values of ten types selected by a
 printf-style conversion spec, with the least decimals that represent a
@@ -65,6 +81,9 @@ This package holds the shared library.")
   endif()
   vantrel_package(dev libvalio-dev)
   set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+  if(valio_multiarch)
+    list(APPEND CPACK_VANTREL_MULTIARCH_SAME libvalio-dev)
+  endif()
   if(TARGET valio_shared)
     set(CPACK_COMPONENT_DEV_DEPENDS lib)
   endif()
@@ -77,6 +96,7 @@ This package holds the header, the static library and the files that
 find_package(valio CONFIG) and pkg-config valio read.  Callable from C
 and C++.")
 endif()
-set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/drop_ldconfig_scripts.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/drop_ldconfig_scripts.cmake
+  ${PROJECT_SOURCE_DIR}/packaging/multiarch_field.cmake)
 set(CPACK_COMPONENTS_ALL ${vantrel_packages})
 include(CPack)

@@ -6,6 +6,8 @@
 #   sh tools/setup.sh cross   that, and the cross compilers and emulators
 #                             of the cross presets
 #   sh tools/setup.sh ci      all of these, and what CI checks besides
+#   sh tools/setup.sh reference  that, and mpmath for the reference of the
+#                             rounded functions' tests (tools/hard_cases.sh)
 #
 # Packages already installed are left alone; nothing is fetched when none is
 # missing.  The package lists are refreshed first, as a new system has none.
@@ -24,13 +26,17 @@ cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix
 # comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
 # for the README's commands on a new system.
 ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
+# The rounded functions' expected bits come from mpmath; the tests carry
+# them as literals, so CI needs it not.
+reference="$build python3 python3-mpmath"
 
 case "${1:-}" in
 build) wanted=$build ;;
 test) wanted=$test ;;
 cross) wanted=$cross ;;
 ci) wanted=$ci ;;
-*) echo "usage: sh tools/setup.sh build|test|cross|ci" >&2; exit 2 ;;
+reference) wanted=$reference ;;
+*) echo "usage: sh tools/setup.sh build|test|cross|ci|reference" >&2; exit 2 ;;
 esac
 
 missing=

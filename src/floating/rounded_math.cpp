@@ -1,197 +1,60 @@
 #include "floating/rounded_math.h"
 
-#include <cfloat>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+
+#include "floating/accurate_math.h"
+#include "floating/double_double_math.h"
+#include "floating/fixed_point.h"
 
 namespace floating {
 namespace {
 
-// Double-double arithmetic needs every double operation rounded to double
-// once: no extended registers (x87) and no fused multiply-add (the build
-// turns contraction off).
-static_assert(FLT_EVAL_METHOD == 0, "double operations must round to double");
-
-// hi + lo with |lo| at most half a unit in the last place of hi.
-struct DD {
-    double hi, lo;
+// The two doubles a true value near an estimate y may round to: y.hi, and
+// its neighbour on the side of y.lo (towards zero when y.lo is 0, the
+// nearer neighbour at a power of two).  settled says that every value within
+// the estimate's error bound of y rounds to y.hi.
+struct Rounding {
+    double nearest, other;
+    bool settled;
 };
 
-// Exact a + b as a double-double (Knuth's two-sum).
-DD two_sum(double a, double b) {
-    double s = a + b;
-    double b_part = s - a;
-    double error = (a - (s - b_part)) + (b - b_part);
-    return {s, error};
+Rounding rounding_of(DD y) {
+    // y.hi is nonzero and finite, and far from the largest double.
+    const auto bits = std::bit_cast<std::uint64_t>(y.hi);
+    const bool away_from_zero = y.lo != 0 && std::signbit(y.lo) == std::signbit(y.hi);
+    const double other = std::bit_cast<double>(away_from_zero ? bits + 1 : bits - 1);
+    // Exact: the gap between neighbours, halved, and y.hi times a power of
+    // two, none of them near the denormals.
+    const double half_gap = std::fabs(other - y.hi) / 2;
+    const double error = std::fabs(y.hi) * estimate_relative_error;
+    // The true value is within error of y.hi + y.lo, and |y.lo| <= half_gap:
+    // it rounds to y.hi when |y.lo| + error < half_gap.  The difference is
+    // exact where |y.lo| >= half_gap / 2 and at least half_gap / 2, far above
+    // error, where it is not.
+    return {y.hi, other, half_gap - std::fabs(y.lo) > error};
 }
 
-// Exact a + b where |a| >= |b| or a is 0 (Dekker's fast two-sum).
-DD fast_two_sum(double a, double b) {
-    double s = a + b;
-    return {s, b - (s - a)};
+// The rounding of the true value v when the estimate cannot tell it:
+// `above` is v - midpoint of the two candidates, to accurate_error_units.
+// No argument has been found whose value lies that close to a midpoint (it
+// would be within 2^-130 of a unit); were there one, the estimate's double
+// stands.
+double decided(const Rounding &r, const Fixed &above) {
+    if (!exceeds(above, accurate_error_units)) return r.nearest;
+    return !is_negative(above) == (r.other > r.nearest) ? r.other : r.nearest;
 }
 
-// a split into two halves of 26 bits each, whose products are exact.
-DD split(double a) {
-    constexpr double splitter = 134217729.0;  // 2^27 + 1
-    double c = splitter * a;
-    double hi = c - (c - a);
-    return {hi, a - hi};
-}
-
-// Exact a x b as a double-double (Dekker's product).
-DD two_product(double a, double b) {
-    double p = a * b;
-    DD x = split(a), y = split(b);
-    double error = ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
-    return {p, error};
-}
-
-DD add(DD a, DD b) {
-    DD s = two_sum(a.hi, b.hi);
-    DD t = two_sum(a.lo, b.lo);
-    s = fast_two_sum(s.hi, s.lo + t.hi);
-    return fast_two_sum(s.hi, s.lo + t.lo);
-}
-
-DD negated(DD a) { return {-a.hi, -a.lo}; }
-
-DD multiply(DD a, DD b) {
-    DD p = two_product(a.hi, b.hi);
-    return fast_two_sum(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
-}
-
-DD divide(DD a, double d) {
-    double q = a.hi / d;
-    DD p = two_product(q, d);
-    double rest = ((a.hi - p.hi) - p.lo) + a.lo;
-    return fast_two_sum(q, rest / d);
-}
-
-DD divide(DD a, DD b) {
-    double q = a.hi / b.hi;
-    DD rest = add(a, negated(multiply({q, 0}, b)));
-    return fast_two_sum(q, rest.hi / b.hi);
-}
-
-// pi / 2 in three parts; the third matters only for the cosine near pi / 2,
-// whose argument there cancels the first two.
-constexpr double pio2_hi = 0x1.921fb54442d18p+0;
-constexpr double pio2_mid = 0x1.1a62633145c07p-54;
-constexpr double pio2_lo = -0x1.f1976b7ed8fbcp-110;
-
-// Terms of the Taylor series kept at most: for |r| <= 0.8 the first left out
-// is below 2^-106 of the sum.
-constexpr int series_terms = 15;
-
-// A term below this changes neither series' double-double sum by 2^-106 of
-// itself: the cosine's sum is at least cos 0.8 = 0.69, the sine's over r at
-// least sin 0.8 / 0.8 = 0.89.
-constexpr double negligible_term = 0x1p-107;
-
-// How many terms of the series of sin r (offset 1) or cos r (offset 0) the
-// sum needs for z = r^2: the fewest whose first left out,
-// z^(n+1) / (2n + 2 + offset)!, is negligible.  Small arguments, as the
-// later iterations bring, need only a few of the 15.
-int terms_kept(double z, int offset) {
-    double term = 1;
-    for (int n = 0; n < series_terms; ++n) {
-        term *= z / ((2.0 * n + 1 + offset) * (2.0 * n + 2 + offset));
-        if (term < negligible_term) return n;
-    }
-    return series_terms;
-}
-
-// sin r and cos r for |r| <= 0.8, from their Taylor series in nested form:
-// sin r = r (1 - r^2/(2 3) (1 - r^2/(4 5) (1 - ...))), and cos r alike
-// with the divisors (1 2), (3 4), ...
-DD sine(DD r) {
-    DD z = multiply(r, r);
-    DD p{1, 0};
-    for (int k = terms_kept(z.hi, 1); k >= 1; --k)
-        p = add({1, 0}, negated(divide(multiply(z, p), (2.0 * k) * (2.0 * k + 1))));
-    return multiply(r, p);
-}
-
-DD cosine(DD r) {
-    DD z = multiply(r, r);
-    DD p{1, 0};
-    for (int k = terms_kept(z.hi, 0); k >= 1; --k)
-        p = add({1, 0}, negated(divide(multiply(z, p), (2.0 * k - 1) * (2.0 * k))));
-    return p;
-}
-
-// Terms of the arcsine's series kept at most: for s <= 0.5 the first left
-// out is below negligible_estimate_term, which is 2^-56 of the sum (at
-// least 1) and so below the estimate's own rounding errors.
-constexpr int estimate_terms = 30;
-constexpr double negligible_estimate_term = 0x1p-56;
-
-// The ratio of the k-th to the (k-1)-th coefficient of the arcsine's series.
-double arcsine_ratio(int k) {
-    double odd = 2.0 * k - 1;
-    return odd * odd / ((2.0 * k) * (2.0 * k + 1));
-}
-
-// asin s for 0 <= s <= 0.5 to a few units in the last place, from its Taylor
-// series s (1 + z/6 (1 + 9z/20 (1 + ...))) in plain doubles, z = s^2, with
-// the terms the argument needs.  (The C library's arcsine would do as
-// well, but its first call costs a program as short as ours more than all
-// of this.)
-double arcsine_estimate(double s) {
-    double z = s * s;
-    int n = 0;
-    for (double term = 1; n < estimate_terms; ++n) {
-        term *= z * arcsine_ratio(n + 1);
-        if (term < negligible_estimate_term) break;
-    }
-    double p = 1;
-    for (int k = n; k >= 1; --k) p = 1 + z * arcsine_ratio(k) * p;
-    return s * p;
-}
-
-// asin s for 0 <= s <= 0.5, as a double-double: one Newton step on
-// sin y = s from an estimate y, whose error of a few units it squares away
-// (the step's own error is below 2^-100 of y).
-DD arcsine(DD s) {
-    double y = arcsine_estimate(s.hi);
-    DD sin_y = sine({y, 0});
-    // s and sin y agree to about 50 bits, so their difference is exact.
-    double residual = ((s.hi - sin_y.hi) - sin_y.lo) + s.lo;
-    // The correction is a few units of y, so cos y is needed to about 50
-    // bits only, for an error below 2^-100 of y: sqrt(1 - s^2) in doubles
-    // gives them, as sin y and s agree that far.
-    double cos_y = std::sqrt((1 - s.hi) * (1 + s.hi));
-    return fast_two_sum(y, residual / cos_y);
-}
-
-// sqrt z for z > 0: the correctly rounded root and its correction from the
-// exact remainder z - root^2.
-DD square_root(double z) {
-    double root = std::sqrt(z);
-    DD square = two_product(root, root);
-    return {root, ((z - square.hi) - square.lo) / (2 * root)};
-}
-
-// log m for 1/sqrt 2 <= m < sqrt 2, from log m = 2 atanh t with
-// t = (m - 1) / (m + 1), |t| < 0.172: t (1 + t^2/3 + t^4/5 + ...), whose
-// terms from t^42 on are below 2^-106 of the sum.
-DD logarithm(double m) {
-    constexpr int atanh_terms = 22;
-    DD t = divide({m - 1, 0}, two_sum(m, 1));  // m - 1 is exact here
-    DD z = multiply(t, t);
-    DD p = divide({1, 0}, 2.0 * atanh_terms - 1);
-    for (int n = atanh_terms - 2; n >= 0; --n) p = add(divide({1, 0}, 2.0 * n + 1), multiply(z, p));
-    DD log = multiply(t, p);
-    return {2 * log.hi, 2 * log.lo};
-}
-
-constexpr DD log10_of_2{0x1.34413509f79ffp-2, -0x1.9dc1da994fd21p-59};
-constexpr DD one_over_ln10{0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57};
+// The midpoint between the two candidates, exactly.
+Fixed midpoint(const Rounding &r) { return fixed(r.nearest) + fixed((r.other - r.nearest) / 2); }
 
 // Below these the result is the argument itself (arcsine) or 1 (cosine):
-// what is left of the series is under half a unit in the last place.
+// what is left of the series is under a third of a unit in the last place.
 constexpr double asin_identity_below = 0x1p-26;
 constexpr double cos_one_below = 0x1p-27;
+
+constexpr double pio2_nearest = 0x1.921fb54442d18p+0;  // below pi / 2
 
 }  // namespace
 
@@ -199,43 +62,34 @@ double rounded_asin(double x) {
     double a = std::fabs(x);
     if (!(a <= 1)) return std::asin(x);
     if (a < asin_identity_below) return x;
-    double result = 0;
-    if (a <= 0.5) {
-        result = arcsine({a, 0}).hi;
-    } else {
-        // asin a = pi/2 - 2 asin sqrt((1 - a) / 2), whose arcsine argument is
-        // at most 0.5; 1 - a is exact here, and so is the halving.
-        double z = (1 - a) / 2;
-        DD t = z > 0 ? arcsine(square_root(z)) : DD{0, 0};
-        result = add({pio2_hi, pio2_mid}, {-2 * t.hi, -2 * t.lo}).hi;
+    const Rounding r = rounding_of(asin_estimate(a));
+    double result = r.nearest;
+    if (!r.settled) {
+        // asin a > m exactly when a > sin m, for m in [0, pi/2]; a midpoint
+        // beyond the largest double below pi/2 is beyond pi/2 and so above.
+        if (r.nearest > pio2_nearest || r.other > pio2_nearest)
+            result = pio2_nearest;
+        else
+            result = decided(r, fixed(a) - accurate_sine(midpoint(r)));
     }
     return x < 0 ? -result : result;
-}
-
-double rounded_log10(double x) {
-    if (!(x > 0) || std::isinf(x)) return std::log10(x);
-    // x = m 2^k with m within a factor sqrt 2 of 1, so that log m is small
-    // and log10 x = k log10 2 + log m / ln 10 has no cancellation but at 1.
-    int k = 0;
-    double m = std::frexp(x, &k);  // exact, denormals too; m in [1/2, 1)
-    if (m < 0x1.6a09e667f3bcdp-1) {  // 1 / sqrt 2
-        m *= 2;
-        --k;
-    }
-    DD k_part = multiply(log10_of_2, {static_cast<double>(k), 0});
-    return add(k_part, multiply(logarithm(m), one_over_ln10)).hi;
 }
 
 double rounded_cos(double x) {
     double a = std::fabs(x);
     if (!(a <= 2)) return std::cos(x);
     if (a < cos_one_below) return 1;
-    if (a <= 0.79) return cosine({a, 0}).hi;
-    // cos a = sin(pi/2 - a); pi/2 - a is exact in its first part, as a is
-    // within a factor 2 of pi/2.
-    DD r = two_sum(pio2_hi - a, pio2_mid);
-    r = fast_two_sum(r.hi, r.lo + pio2_lo);
-    return sine(r).hi;
+    const Rounding r = rounding_of(cos_estimate(a));
+    if (r.settled) return r.nearest;
+    return decided(r, accurate_cosine(fixed(a)) - midpoint(r));
+}
+
+double rounded_log10(double x) {
+    if (!(x > 0) || std::isinf(x)) return std::log10(x);
+    if (x == 1) return 0;
+    const Rounding r = rounding_of(log10_estimate(x));
+    if (r.settled) return r.nearest;
+    return decided(r, accurate_log10(x) - midpoint(r));
 }
 
 }  // namespace floating

@@ -11,6 +11,7 @@
 #include "app/fpstop.h"
 #include "console/output.h"
 #include "process_run.h"
+#include "random_share.h"
 #include "stdio_capture.h"
 #include "stop_messages.h"
 
@@ -133,7 +134,7 @@ TEST(CentringStep, SoftwareArithmeticGivesTheHardwareBits) {
         return state >> 11;
     };
     int mismatches = 0;
-    for (int i = 0; i < 100000 && mismatches < 10; ++i) {
+    for (int i = 0; i < share::random_count(100'000) && mismatches < 10; ++i) {
         double radius = std::ldexp(1.0 + static_cast<double>(next()) * 0x1p-53, static_cast<int>(next() % 600) - 300);
         double scale = std::ldexp(1.0, -static_cast<int>(next() % 60));
         double del1 = radius * (static_cast<double>(next()) * 0x1p-52 - 0.5) * ((i & 1) != 0 ? 2.5 : scale);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "number_reference.h"
+#include "random_share.h"
 #include "stdio_capture.h"
 
 // Every allocation while g_counting is set is counted: operator new always,
@@ -66,6 +67,10 @@ namespace {
 
 constexpr std::size_t kBig = 4096;
 
+// The formats are the cases under test, passed through, also with no
+// argument at all: what -Wformat-security warns of is the point here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
 template <class... T>
 std::string text(const char *f, T... args) {
     char buf[kBig];
@@ -74,6 +79,7 @@ std::string text(const char *f, T... args) {
     EXPECT_EQ(static_cast<std::size_t>(n), std::strlen(buf)) << f;
     return buf;
 }
+#pragma GCC diagnostic pop
 
 // snprintf's text, as a reference where our rule agrees with the C library.
 template <class... T>
@@ -264,13 +270,7 @@ TEST(Format, InfinityAndNan) {
     });
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kReferenceValues = 20000;  // keeps the sanitizer run quick
-#elif defined(VANTREL_EMULATED_TARGET)
-constexpr int kReferenceValues = 200000;  // a fifth, under qemu
-#else
-constexpr int kReferenceValues = 1000000;
-#endif
+constexpr int kReferenceValues = share::random_count(1'000'000, 50);
 
 // "%.Nlf", "%.Nle" and "%.Nlg" against the exact reference, N in 0..17, over
 // magnitudes 1e-20..1e20 of both signs.  Half the values are log-uniform;

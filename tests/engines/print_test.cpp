@@ -23,7 +23,7 @@ void report(int result) { std::fprintf(stderr, "%d", result); }
 // A "*" width of INT_MIN has no positive counterpart: the print stops there,
 // after the text before it, rather than pad without end.  A print that did
 // would be stopped by the size limit set on its output file.
-TEST(Print, StarWidthOfIntMinEndsThePrint) {
+TEST(PrintOutcome, StarWidthOfIntMinEndsThePrint) {
     const testio::Outcome o = testio::run_forked([] {
         std::FILE *out = std::tmpfile();
         if (out == nullptr) std::_Exit(77);
@@ -48,7 +48,7 @@ TEST(Print, StarWidthOfIntMinEndsThePrint) {
 
 // A write to standard output that fails makes the print's result -1, even
 // when the text was whole and supported.
-TEST(Print, FailedWriteReturnsMinusOne) {
+TEST(PrintOutcome, FailedWriteReturnsMinusOne) {
     const testio::Outcome o = testio::run_forked([] {
         const int full = open("/dev/full", O_WRONLY);
         if (full < 0) std::_Exit(77);

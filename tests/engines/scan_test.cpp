@@ -12,9 +12,12 @@
 #include <new>
 #include <random>
 #include <string>
+#include <type_traits>
 
 #include "engines/scan.h"
 #include "number_reference.h"
+#include "floating_types.h"
+#include "random_share.h"
 
 // Counts every allocation while `counting` is set, to show that the scan
 // takes none: operator new always, malloc where no sanitizer owns it.
@@ -330,31 +333,49 @@ std::uint64_t bits(T v) {
     return b;
 }
 
-TEST(ParseDouble, CorrectlyRoundedLikeTheCLibrary) {
-    DecimalTexts texts(20261222);
-    long mismatches = 0;
-    for (int i = 0; i < 200000; ++i) {
-        std::string s = i % 4 == 0 ? texts.next(-330, -300) : texts.next(-330, 310);
-        char *ref_end = nullptr;
-        double ref = std::strtod(s.c_str(), &ref_end);
-        const char *end = nullptr;
-        double got = engines::parse_double(s.c_str(), &end);
-        if (bits(got) != bits(ref) || end != ref_end) {
-            if (++mismatches <= 5) ADD_FAILURE() << s << ": " << got << " against " << ref;
-        }
-    }
-    EXPECT_EQ(mismatches, 0);
-}
+// What the tests run for both floating types need of each: the scan and
+// the C library's own, a type of more precision, the exponents of its range,
+// and the seed of each test, which picks its values.
+template <class Float>
+struct Floating;
 
-TEST(ParseFloat, CorrectlyRoundedLikeTheCLibrary) {
-    DecimalTexts texts(7);
+template <>
+struct Floating<double> {
+    using Wide = long double;
+    static double parse(const char *text, const char **end) { return engines::parse_double(text, end); }
+    static double reference(const char *text, char **end) { return std::strtod(text, end); }
+    static constexpr int least_exponent = -330, subnormal_top = -300, greatest_exponent = 310;
+    static constexpr int exact_power_of_ten = 22;  // 10^22 is the last exact double
+    static constexpr std::uint32_t random_seed = 20261222, short_seed = 5, tie_seed = 3;
+};
+
+template <>
+struct Floating<float> {
+    using Wide = double;
+    static float parse(const char *text, const char **end) { return engines::parse_float(text, end); }
+    static float reference(const char *text, char **end) { return std::strtof(text, end); }
+    static constexpr int least_exponent = -47, subnormal_top = -36, greatest_exponent = 40;
+    static constexpr int exact_power_of_ten = 10;
+    static constexpr std::uint32_t random_seed = 7, short_seed = 6, tie_seed = 4;
+};
+
+template <class Float>
+class ParseFloating : public testing::Test {};
+
+TYPED_TEST_SUITE(ParseFloating, testtypes::Floating);
+
+TYPED_TEST(ParseFloating, CorrectlyRoundedLikeTheCLibrary) {
+    using F = Floating<TypeParam>;
+    DecimalTexts texts(F::random_seed);
     long mismatches = 0;
-    for (int i = 0; i < 200000; ++i) {
-        std::string s = i % 4 == 0 ? texts.next(-47, -36) : texts.next(-47, 40);
+    for (int i = 0; i < share::random_count(200'000); ++i) {
+        // A quarter of them in the subnormal range.
+        std::string s = i % 4 == 0 ? texts.next(F::least_exponent, F::subnormal_top)
+                                   : texts.next(F::least_exponent, F::greatest_exponent);
         char *ref_end = nullptr;
-        float ref = std::strtof(s.c_str(), &ref_end);
+        TypeParam ref = F::reference(s.c_str(), &ref_end);
         const char *end = nullptr;
-        float got = engines::parse_float(s.c_str(), &end);
+        TypeParam got = F::parse(s.c_str(), &end);
         if (bits(got) != bits(ref) || end != ref_end) {
             if (++mismatches <= 5) ADD_FAILURE() << s << ": " << got << " against " << ref;
         }
@@ -363,50 +384,47 @@ TEST(ParseFloat, CorrectlyRoundedLikeTheCLibrary) {
 }
 
 // Integers of up to the significand's width times a power of ten that is
-// exact in Float: the texts a converter may take with one multiply or divide,
-// which must round once (an x87 rounding to 64 bits first rounds twice).
-template <class Float>
-long short_decimal_mismatches(std::uint32_t seed, Float (*parse)(const char *, const char **),
-                              Float (*reference)(const char *, char **), int max_exponent) {
-    std::mt19937_64 rng(seed);
+// exact in the type: the texts a converter may take with one multiply or
+// divide, which must round once (an x87 rounding to 64 bits first rounds
+// twice).
+TYPED_TEST(ParseFloating, ShortDecimalsRoundOnce) {
+    using F = Floating<TypeParam>;
+    std::mt19937_64 rng(F::short_seed);
     long mismatches = 0;
-    constexpr int digits = std::numeric_limits<Float>::digits;
-    for (int i = 0; i < 200000; ++i) {
+    constexpr int digits = std::numeric_limits<TypeParam>::digits;
+    constexpr int max_exponent = F::exact_power_of_ten;
+    for (int i = 0; i < share::random_count(200'000); ++i) {
         const std::uint64_t m = rng() >> (64 - digits + static_cast<int>(rng() % 8));
         const int e = static_cast<int>(rng() % static_cast<std::uint64_t>(2 * max_exponent + 1)) - max_exponent;
         const std::string s = std::to_string(m) + "e" + std::to_string(e);
-        if (bits(parse(s.c_str(), nullptr)) != bits(reference(s.c_str(), nullptr)) && ++mismatches <= 5)
+        if (bits(F::parse(s.c_str(), nullptr)) != bits(F::reference(s.c_str(), nullptr)) && ++mismatches <= 5)
             ADD_FAILURE() << s;
     }
-    return mismatches;
+    EXPECT_EQ(mismatches, 0);
 }
 
-TEST(ParseDouble, ShortDecimalsRoundOnce) {
+TEST(ParseDouble, ShortDecimalThatAnX87RoundsTwice) {
     EXPECT_EQ(bits(engines::parse_double("2884944869183175e6", nullptr)), bits(0x1.38c94e32dbb1dp+71));
-    EXPECT_EQ(short_decimal_mismatches<double>(5, engines::parse_double, std::strtod, 22), 0);
-}
-
-TEST(ParseFloat, ShortDecimalsRoundOnce) {
-    EXPECT_EQ(short_decimal_mismatches<float>(6, engines::parse_float, std::strtof, 10), 0);
 }
 
 // The exact decimal text of the midpoint between a value and the next one up,
 // and that text nudged just below and just above: round-to-even at the tie,
 // and the right side one digit either way.
-template <class Float, class Wide>
-void check_ties(std::uint32_t seed, Float (*parse)(const char *, const char **),
-                Float (*reference)(const char *, char **)) {
-    static_assert(std::numeric_limits<Wide>::digits > std::numeric_limits<Float>::digits);
-    std::mt19937_64 rng(seed);
+TYPED_TEST(ParseFloating, Midpoints) {
+    using F = Floating<TypeParam>;
+    using Wide = typename F::Wide;
+    static_assert(std::numeric_limits<Wide>::digits > std::numeric_limits<TypeParam>::digits);
+    constexpr TypeParam up = std::numeric_limits<TypeParam>::infinity();  // the direction of the next value
+    std::mt19937_64 rng(F::tie_seed);
     long mismatches = 0;
     char text[1400];
-    for (int i = 0; i < 20000; ++i) {
-        Float v;
+    for (int i = 0; i < share::random_count(20'000); ++i) {
+        TypeParam v;
         do {
             std::uint64_t b = rng();
             std::memcpy(&v, &b, sizeof v);
-        } while (!std::isfinite(v) || v <= 0 || std::isinf(std::nextafter(v, std::numeric_limits<Float>::infinity())));
-        Wide mid = (static_cast<Wide>(v) + static_cast<Wide>(std::nextafter(v, std::numeric_limits<Float>::infinity()))) / 2;
+        } while (!std::isfinite(v) || v <= 0 || std::isinf(std::nextafter(v, up)));
+        Wide mid = (static_cast<Wide>(v) + static_cast<Wide>(std::nextafter(v, up))) / 2;
         std::snprintf(text, sizeof text, "%.1200Le", static_cast<long double>(mid));  // exact
         std::string tie(text);
         std::string exponent = tie.substr(tie.find('e'));
@@ -419,20 +437,12 @@ void check_ties(std::uint32_t seed, Float (*parse)(const char *, const char **),
         below.back() = static_cast<char>(below.back() - 1);
         below += "9999999" + exponent;
         for (const std::string &s : {digits + exponent, above, below}) {
-            Float got = parse(s.c_str(), nullptr);
-            Float ref = reference(s.c_str(), nullptr);
+            TypeParam got = F::parse(s.c_str(), nullptr);
+            TypeParam ref = F::reference(s.c_str(), nullptr);
             if (bits(got) != bits(ref) && ++mismatches <= 5) ADD_FAILURE() << s;
         }
     }
     EXPECT_EQ(mismatches, 0);
-}
-
-TEST(ParseDouble, Midpoints) {
-    check_ties<double, long double>(3, engines::parse_double, std::strtod);
-}
-
-TEST(ParseFloat, Midpoints) {
-    check_ties<float, double>(4, engines::parse_float, std::strtof);
 }
 
 // Past its 800th significant digit a text is kept only as "nonzero or not",

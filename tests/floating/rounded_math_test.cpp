@@ -73,6 +73,61 @@ TEST(RoundedMath, TableOfArguments) {
     EXPECT_TRUE(std::signbit(rounded_asin(-0.0)));
 }
 
+// The arguments the hard-case search (tools/hard_cases.sh) found nearest a
+// midpoint between two doubles in each region it covers, with the distance
+// of the true value from it in units of the last place (mpmath at 200
+// digits): those within 2^-27 of a unit are beyond what the double-double
+// estimate can settle.  The arcsine is odd and the cosine even, so each row
+// holds for -x too.
+TEST(RoundedMath, HardestArgumentsOfTheSearch) {
+    struct Row {
+        double (*f)(double);
+        double x, result;
+    } rows[] = {
+        // asin x = x + x^3/6 + ...: where the sum crosses a midpoint x + (n + 1/2) units, 2^-26 <=
+        // x < 2^-15.
+        {rounded_asin, 0x1.7137449123ef6p-26, 0x1.7137449123ef7p-26},  // 2^-55.5
+        {rounded_asin, 0x1.522bffce02485p-19, 0x1.522bffce03d1bp-19},  // 2^-55.1
+        {rounded_asin, 0x1.51c4b960778f5p-23, 0x1.51c4b9607790dp-23},  // 2^-55.0
+        {rounded_asin, 0x1.ab4d373bb9c21p-19, 0x1.ab4d373bbcdbcp-19},  // 2^-53.9
+        {rounded_asin, 0x1.860db11c8df3bp-16, 0x1.860db11d24debp-16},  // 2^-53.8
+        {rounded_asin, 0x1.a0b1709cc13cbp-24, 0x1.a0b1709cc13d6p-24},  // 2^-53.6
+        {rounded_asin, 0x1.9a15c667f5cb6p-17, 0x1.9a15c66821a40p-17},  // 2^-53.6
+        {rounded_asin, 0x1.4f747439b3489p-25, 0x1.4f747439b348ap-25},  // 2^-53.4
+        // cos x = 1 - x^2/2 + ...: where it crosses a midpoint 1 - (n + 1/2) 2^-53, 2^-27 <= x <
+        // 2^-14.5.
+        {rounded_cos, 0x1.37b1311fb4936p-22, 0x1.ffffffffffe85p-1},  // 2^-54.6
+        {rounded_cos, 0x1.5e5c1cd6c4e6fp-22, 0x1.ffffffffffe21p-1},  // 2^-54.2
+        {rounded_cos, 0x1.26851b567579fp-19, 0x1.fffffffffab4bp-1},  // 2^-54.0
+        {rounded_cos, 0x1.6a09e667f3bcdp-27, 0x1.fffffffffffffp-1},  // 2^-53.8
+        {rounded_cos, 0x1.6a09e667f3bccp-27, 0x1.0000000000000p+0},  // 2^-53.3
+        {rounded_cos, 0x1.7ac17fe99c6d1p-21, 0x1.ffffffffff73fp-1},  // 2^-53.3
+        {rounded_cos, 0x1.fe37aca5d1efcp-17, 0x1.ffffffff01c78p-1},  // 2^-53.0
+        {rounded_cos, 0x1.012b5104d296ep-20, 0x1.fffffffffefdbp-1},  // 2^-52.9
+        // asin near 1: the 2^24 doubles below 1.
+        {rounded_asin, 0x1.fffffffab123fp-1, 0x1.921d677696893p+0},  // 2^-28.0
+        {rounded_asin, 0x1.fffffff7056a9p-1, 0x1.921cb62b7d9f9p+0},  // 2^-24.5
+        // cos within 2^24 doubles of pi/2, where the result is pi/2 - x and its rounding the bits
+        // of pi.
+        {rounded_cos, 0x1.921fb54442919p+0, 0x1.ffa34c4c6628cp-43},  // 2^-8.2
+        // cos(pi/2 - r) = r - r^3/6 + ...: where it crosses a midpoint, 2^-28 <= r < 2^-16.
+        {rounded_cos, 0x1.921f97760c4b2p+0, 0x1.dce368664584dp-20},  // 2^-40.6
+        {rounded_cos, 0x1.92209a8bcce70p+0, -0x1.ca8f142ab9deep-17},  // 2^-37.8
+        // log10 within 2^15 doubles of each power of ten from 10^-323 to 10^308.
+        {rounded_log10, 0x1.15d847ad01026p+548, 0x1.4a0000000000cp+7},  // 2^-26.5
+        {rounded_log10, 0x1.1297872da152fp-515, -0x1.35fffffffffc4p+7},  // 2^-23.4
+        {rounded_log10, 0x1.c3d79c9b8d896p-725, -0x1.b400000000012p+7},  // 2^-23.2
+        {rounded_log10, 0x1.0624dd2f1563cp-10, -0x1.80000000011c2p+1},  // 2^-23.0
+    };
+    for (const Row &r : rows) {
+        volatile double x = r.x;
+        EXPECT_EQ(r.f(x), r.result) << std::hexfloat << x;
+        if (r.f == rounded_log10) continue;
+        x = -r.x;
+        EXPECT_EQ(r.f(x), r.f == rounded_asin ? -r.result : r.result) << std::hexfloat << x;
+    }
+}
+
 // glibc's long double functions carry more bits than a double and are
 // accurate to about a unit of their own; mingw-w64's are not, and elsewhere
 // long double may be double itself.
@@ -86,6 +141,13 @@ bool nearest_double(long double reference, double &nearest) {
     long double offset = std::fabs(reference - nearest) / unit;  // at most 1/2
     return offset < 0.499L;
 }
+
+// Under qemu every instruction is emulated: a fifth of the arguments there.
+#if defined(VANTREL_EMULATED_TARGET)
+constexpr int random_count = 8000;
+#else
+constexpr int random_count = 40000;
+#endif
 
 std::uint64_t state = 0x853C49E6748FEA9BULL;
 double uniform() {  // in [0, 1)
@@ -108,7 +170,7 @@ double argument(int i, double top) {
 // than a double: every argument whose result is not within a thousandth of
 // a unit of a tie must round to the reference's nearest double.
 TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
-    constexpr int count = 40000;
+    constexpr int count = random_count;
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         double x = argument(i, 1);
@@ -128,7 +190,7 @@ TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
 // The logarithm over the whole range, and within units of the powers of ten
 // where the libraries round differently.
 TEST(RoundedMath, Log10RoundsAsTheLongDoubleReference) {
-    constexpr int count = 40000;
+    constexpr int count = random_count;
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         double x = 0;

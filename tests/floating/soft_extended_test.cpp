@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "floating/fp_environment.h"
+#include "random_share.h"
 
 namespace {
 
@@ -390,7 +391,7 @@ SoftExtended nearby_operand(Random &rng, SoftExtended a) {
 }
 
 // Long enough to reach the rare paths, short enough for a sanitizer build.
-constexpr int random_rounds = 500000;
+constexpr int random_rounds = share::random_count(500'000);
 
 TEST_F(SoftExtendedTest, RandomOperationsMatchTheX87Unit) {
     Random rng{42};

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "random_share.h"
+
 namespace {
 
 TEST(DecimalText, LengthAndDigitsOfEveryMagnitude) {
     std::mt19937_64 rng(1503);
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < share::random_count(200'000); ++i) {
         const std::uint64_t n = rng() >> (rng() % 64);
         for (std::uint64_t v : {n, n + 1, n - 1}) {
             char out[numbers::decimal_digits_max + 1] = {};
@@ -58,7 +60,7 @@ TEST(DecimalText, SplitAtAPowerOfTenIsTheDivision) {
             ASSERT_EQ(s.quotient, v / p) << v << " / 10^" << k;
             ASSERT_EQ(s.remainder, v % p) << v << " % 10^" << k;
         };
-        for (int i = 0; i < 100000; ++i) check(rng() % limit);
+        for (int i = 0; i < share::random_count(100'000); ++i) check(rng() % limit);
         // Just below and at each multiple near the ends, where an
         // approximate quotient would slip.
         for (std::uint64_t m : {std::uint64_t{1}, std::uint64_t{7}, (limit - 1) / p}) {

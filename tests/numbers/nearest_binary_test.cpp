@@ -14,16 +14,11 @@
 #include <string>
 
 #include "engines/scan.h"
+#include "random_share.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int random_cases = 50'000;
-#elif defined(VANTREL_EMULATED_TARGET)
-constexpr int random_cases = 200'000;  // a fifth, under qemu
-#else
-constexpr int random_cases = 1'000'000;
-#endif
+constexpr int random_cases = share::random_count(1'000'000, 20);
 
 std::string decimal(std::uint64_t w, long long q) { return std::to_string(w) + "e" + std::to_string(q); }
 

@@ -13,16 +13,11 @@
 #include <vector>
 
 #include "number_reference.h"
+#include "random_share.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kScale = 10;  // the sanitizer run checks a tenth of the values
-#elif defined(VANTREL_EMULATED_TARGET)
-constexpr int kScale = 5;  // a fifth, under qemu
-#else
-constexpr int kScale = 1;
-#endif
+constexpr int kScale = share::random_divisor(10);
 
 std::string digits_of(const numbers::Digits &d) { return std::string(d.d, 16); }
 

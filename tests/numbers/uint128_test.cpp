@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <random>
 
+#include "random_share.h"
+
 namespace {
 
 namespace u128 = numbers::u128;
@@ -114,7 +116,7 @@ TEST(Uint128, PortableAgreesWithNative) {
         const int bits = static_cast<int>(rng() % 64) + 1;
         return rng() >> (64 - bits);
     };
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < share::random_count(200'000); ++i) {
         const std::uint64_t a = operand(), b = operand(), d = operand() | 1;
         const int n = static_cast<int>(rng() % 128);
         const native::U128 p = native::product(a, b);

@@ -54,11 +54,16 @@ for mode in add_subdirectory FetchContent; do
 
     [ "$("$dir/app")" = "share = 0.125" ] || fail "$mode: the parent's program printed $("$dir/app")"
 
-    # Every compile command of ours: no -Werror, and the parent's (empty)
-    # build type, so no optimisation or debug flags of one of ours.
+    # Every compile command of ours: no -Werror, no hardening, and the
+    # parent's (empty) build type, so no optimisation or debug flags of one
+    # of ours; no link of the parent's binds at load.
     grep -q '"command".*vpr\.cpp' "$dir/compile_commands.json" || fail "$mode: no compile command of ours"
-    if grep -E '"command".*(-Werror|-O[0-3s]|-g\b|-DNDEBUG)' "$dir/compile_commands.json"; then
-        fail "$mode: a compile command above carries -Werror or a build type's flags"
+    if grep -E '"command".*(-Werror|-O[0-3s]|-g\b|-DNDEBUG|-fstack-protector|_FORTIFY_SOURCE)' \
+        "$dir/compile_commands.json"; then
+        fail "$mode: a compile command above carries -Werror, hardening or a build type's flags"
+    fi
+    if grep -rE -e '-z,(now|relro)' --include=link.txt --include=build.ninja "$dir"; then
+        fail "$mode: a link above carries our hardening"
     fi
 
     tests=$(cd "$dir" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p' | tr '\n' ' ')
@@ -80,11 +85,17 @@ for mode in add_subdirectory FetchContent; do
     [ -z "$changed" ] || fail "$mode: cache entries of the parent changed or went: $changed"
 done
 
-# The parent may ask for our install rules and our -Werror.
+# The parent may ask for our install rules, our -Werror and our hardening,
+# which then hold for our code alone.
 dir=$work/add_subdirectory
-configure "$dir" add_subdirectory -DVALIO_INSTALL=ON -DVANTREL_WERROR=ON
+configure "$dir" add_subdirectory -DVALIO_INSTALL=ON -DVANTREL_WERROR=ON -DVANTREL_HARDENING=ON
 cmake --build "$dir" -j 4 >>"$dir.log" 2>&1 || { cat "$dir.log"; fail "opt-in: build failed"; }
 grep -q '"command".*-Werror.*vpr\.cpp' "$dir/compile_commands.json" || fail "VANTREL_WERROR=ON: no -Werror"
+grep -q '"command".*-fstack-protector-strong.*vpr\.cpp' "$dir/compile_commands.json" ||
+    fail "VANTREL_HARDENING=ON: our code is not hardened"
+if grep -E '"command".*-fstack-protector.*app\.c' "$dir/compile_commands.json"; then
+    fail "VANTREL_HARDENING=ON: the parent's program above is compiled with our hardening"
+fi
 cmake --install "$dir" --prefix "$work/opt-in-prefix" >/dev/null
 for file in include/valio.h lib/libvalio.a; do
     [ -f "$work/opt-in-prefix/$file" ] || fail "VALIO_INSTALL=ON: no $file installed"

@@ -17,6 +17,9 @@
 #include "numbers/nearest_binary.h"
 #include "valio/valio.h"
 
+#include "floating_types.h"
+#include "random_share.h"
+
 namespace {
 
 using valio::engineering;
@@ -195,13 +198,7 @@ TEST(Engineering, SuffixAndCapacities) {
 
 // --- Over many values ------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int random_values = 20'000;
-#elif defined(VANTREL_EMULATED_TARGET)
-constexpr int random_values = 200'000;  // a fifth, under qemu
-#else
-constexpr int random_values = 1'000'000;
-#endif
+constexpr int random_values = share::random_count(1'000'000, 50);
 
 struct Tally {
     long values = 0, finite = 0, subnormal = 0, zeros = 0, specials = 0, thousands = 0;
@@ -281,41 +278,54 @@ void report(const char *what, const char *error_unit, const Tally &t) {
                 t.worst_ulps, error_unit);
 }
 
+// What the property takes for each type: a generator of its bit patterns,
+// the decimal exponents of its range, and the values at its ends.
+template <class T>
+struct Property;
+
+template <>
+struct Property<double> {
+    using Bits = std::mt19937_64;
+    static double of(Bits &bits) { return double_of_bits(bits()); }
+    static double power_of_ten(const char *text) { return std::strtod(text, nullptr); }
+    static constexpr int least_power = -324, greatest_power = 308;
+    static constexpr double ends[] = {0.0, -0.0, DBL_MIN, DBL_MAX, DBL_TRUE_MIN, 0x0.fffffffffffffp-1022};
+    static constexpr const char *name = "doubles", *error_unit = "ulp of m beyond 1e-9";
+};
+
+template <>
+struct Property<float> {
+    using Bits = std::mt19937;
+    static float of(Bits &bits) { return float_of_bits(static_cast<std::uint32_t>(bits())); }
+    static float power_of_ten(const char *text) { return std::strtof(text, nullptr); }
+    static constexpr int least_power = -45, greatest_power = 38;
+    static constexpr float ends[] = {0.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN};
+    static constexpr const char *name = "floats", *error_unit = "ulp of m";
+};
+
+template <class T>
+class EngineeringProperty : public testing::Test {};
+TYPED_TEST_SUITE(EngineeringProperty, testtypes::Floating);
+
 // Every bit pattern is equally likely, so every exponent is too: subnormals,
 // zeros, infinities and NaNs all turn up.  Added to them, each power of ten
 // of the range with its two neighbours, where the logarithm rounds.
-TEST(EngineeringProperty, Doubles) {
+TYPED_TEST(EngineeringProperty, HoldsForEveryKindOfValue) {
+    using P = Property<TypeParam>;
+    constexpr TypeParam up = std::numeric_limits<TypeParam>::infinity();
     Tally tally;
-    std::mt19937_64 bits(20261222);
-    for (int i = 0; i < random_values && !HasFatalFailure(); ++i)
-        check(double_of_bits(bits()), tally);
-    for (int k = -324; k <= 308 && !HasFatalFailure(); ++k) {
+    typename P::Bits bits(20261222);
+    for (int i = 0; i < random_values && !this->HasFatalFailure(); ++i)
+        check(P::of(bits), tally);
+    for (int k = P::least_power; k <= P::greatest_power && !this->HasFatalFailure(); ++k) {
         char power[16];
         std::snprintf(power, sizeof power, "1e%d", k);
-        const double p = std::strtod(power, nullptr);
-        for (double x : {std::nextafter(p, 0.0), p, std::nextafter(p, HUGE_VAL)})
-            for (double signed_x : {x, -x}) check(signed_x, tally);
+        const TypeParam p = P::power_of_ten(power);
+        for (TypeParam x : {std::nextafter(p, TypeParam{0}), p, std::nextafter(p, up)})
+            for (TypeParam signed_x : {x, -x}) check(signed_x, tally);
     }
-    for (double x : {0.0, -0.0, DBL_MIN, DBL_MAX, DBL_TRUE_MIN, std::nextafter(DBL_MIN, 0.0)})
-        check(x, tally);
-    report("doubles", "ulp of m beyond 1e-9", tally);
-}
-
-TEST(EngineeringProperty, Floats) {
-    Tally tally;
-    std::mt19937 bits(20261222);
-    for (int i = 0; i < random_values && !HasFatalFailure(); ++i)
-        check(float_of_bits(static_cast<std::uint32_t>(bits())), tally);
-    for (int k = -45; k <= 38 && !HasFatalFailure(); ++k) {
-        char power[16];
-        std::snprintf(power, sizeof power, "1e%d", k);
-        const float p = std::strtof(power, nullptr);
-        for (float x : {std::nextafter(p, 0.0f), p, std::nextafter(p, HUGE_VALF)})
-            for (float signed_x : {x, -x}) check(signed_x, tally);
-    }
-    for (float x : {0.0f, -0.0f, FLT_MIN, FLT_MAX, FLT_TRUE_MIN})
-        check(x, tally);
-    report("floats", "ulp of m", tally);
+    for (TypeParam x : P::ends) check(x, tally);
+    report(P::name, P::error_unit, tally);
 }
 
 }  // namespace

@@ -8,8 +8,12 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <type_traits>
 
 #include "engines/format.h"
+#include "floating_types.h"
+#include "random_share.h"
 #include "stdio_capture.h"
 #include "valio/valio.h"
 
@@ -150,22 +154,42 @@ private:
     std::mt19937_64 rng_;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int random_values = 200'000;
-#elif defined(VANTREL_EMULATED_TARGET)
-constexpr int random_values = 200'000;  // a fifth, under qemu
-#else
-constexpr int random_values = 1'000'000;
-#endif
+constexpr int random_values = share::random_count(1'000'000, 5);
 
-TEST(Prec, AgreesWithTheDefinitionOnRandomDoubles) {
-    Values values(20261222);
+// What the random comparison takes for each type: its values, its spec of
+// a conversion letter, and the seed that picks them.
+template <class T>
+struct Random;
+
+template <>
+struct Random<double> {
+    static constexpr std::uint64_t seed = 20261222;
+    static double next(Values &values) { return values.next_double(); }
+    static std::string spec(char letter) { return {'l', letter}; }
+};
+
+template <>
+struct Random<float> {
+    static constexpr std::uint64_t seed = 19700101;
+    static float next(Values &values) { return values.next_float(); }
+    static std::string spec(char letter) { return {letter}; }
+};
+
+template <class T>
+class PrecOnRandom : public testing::Test {};
+
+TYPED_TEST_SUITE(PrecOnRandom, testtypes::Floating);
+
+TYPED_TEST(PrecOnRandom, AgreesWithTheDefinition) {
+    using R = Random<TypeParam>;
+    constexpr bool single = std::is_same_v<TypeParam, float>;
+    Values values(R::seed);
     int mismatches = 0;
     for (int i = 0; i < random_values; ++i) {
-        const double x = values.next_double();
-        const char spec[3] = {'l', values.letter(), '\0'};
-        const int expected = naive_prec(x, false, spec[1]);
-        const int got = prec(&x, spec);
+        const TypeParam x = R::next(values);
+        const std::string spec = R::spec(values.letter());
+        const int expected = naive_prec(static_cast<double>(x), single, spec.back());
+        const int got = prec(&x, spec.c_str());
         if (got != expected && ++mismatches <= 10) {
             ADD_FAILURE() << std::hexfloat << x << " \"" << spec << "\": " << got
                           << ", the definition gives " << expected;
@@ -194,22 +218,6 @@ TEST(Prec, AgreesWithTheDefinitionAtTheNinthDecimal) {
             ADD_FAILURE() << std::hexfloat << x << ": " << got << ", the definition gives " << expected;
     }
     EXPECT_EQ(mismatches, 0) << "of " << checked;
-}
-
-TEST(Prec, AgreesWithTheDefinitionOnRandomFloats) {
-    Values values(19700101);
-    int mismatches = 0;
-    for (int i = 0; i < random_values; ++i) {
-        const float x = values.next_float();
-        const char spec[2] = {values.letter(), '\0'};
-        const int expected = naive_prec(static_cast<double>(x), true, spec[0]);
-        const int got = prec(&x, spec);
-        if (got != expected && ++mismatches <= 10) {
-            ADD_FAILURE() << std::hexfloat << x << " \"" << spec << "\": " << got
-                          << ", the definition gives " << expected;
-        }
-    }
-    EXPECT_EQ(mismatches, 0) << "of " << random_values;
 }
 
 }  // namespace
