@@ -696,7 +696,7 @@ void copy_short(char *to, const char *from, std::size_t n) {
 // writes a text (cut to cap, always terminated); its length.  A short text
 // that fits goes straight in, without a sink.  Where `scratch`, bytes of buf
 // past the terminator, up to cap, may be written too.
-int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
+[[gnu::always_inline]] inline int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
                bool scratch) {
     const std::size_t sign = negative ? 1 : 0;
     const std::size_t length = sign + numbers::fixed_length(f, grouped);

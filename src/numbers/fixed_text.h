@@ -83,7 +83,7 @@ namespace fixed_detail {
 constexpr int digit_count = significant_digits;
 
 // The Integers route, when it applies to `units` keeping `kept` digits.
-inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
+[[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
     if (kept < 1 || kept > digit_count || decimals > digit_count) return false;
     // The rounded digits q and the integer part of the unrounded ones are
     // two divisions of the same integer, worked out side by side; q then
@@ -203,7 +203,7 @@ inline char *write_units(char *p, const FixedForm &f) {
 
 // The fixed form of `d` (already rounded to the digits it keeps).
 inline FixedForm fixed_form_of_rounded(const Digits &d, long decimals, bool point) {
-    FixedForm f{};
+    FixedForm f;
     f.route = FixedForm::Route::Digits;
     f.point = point;
     f.decimals = decimals;
@@ -226,11 +226,20 @@ inline FixedForm fixed_form(Digits d, long decimals, bool point) {
     return fixed_form_of_rounded(d, decimals, point);
 }
 
+namespace fixed_detail {
+
+[[gnu::noinline]] inline FixedForm digit_string_form(const SixteenUnits &u, long decimals, bool point) {
+    return fixed_form(digits_of(u), decimals, point);
+}
+
+}  // namespace fixed_detail
+
 // The fixed form of the value whose 16 digits are `u` (units 0 for zero).
-inline FixedForm fixed_form(const SixteenUnits &u, long decimals, bool point) {
+// Only the fields of the route taken are set.
+[[gnu::always_inline]] inline FixedForm fixed_form(const SixteenUnits &u, long decimals, bool point) {
     if (u.units != 0) {
         const long kept = u.point + decimals;
-        FixedForm f{};
+        FixedForm f;
         f.point = point;
         f.decimals = decimals;
         f.route = FixedForm::Route::Integers;
@@ -238,7 +247,7 @@ inline FixedForm fixed_form(const SixteenUnits &u, long decimals, bool point) {
         f.route = FixedForm::Route::Units;
         if (fixed_detail::unit_digits(u.units, kept, decimals, point, f)) return f;
     }
-    return fixed_form(digits_of(u), decimals, point);
+    return fixed_detail::digit_string_form(u, decimals, point);
 }
 
 // The length of the text, sign excluded, commas included when grouped.
