@@ -1,13 +1,14 @@
-// A console reporter that also keeps each benchmark's fastest time per
-// iteration, and a main() that prints the ratios of pairs of them, each on a
-// line of its own.  The repetitions of all benchmarks run interleaved in a
-// random order, so that a change of machine load hits a benchmark and its
-// peer alike, and taking the fastest repetition keeps one slowed-down run
-// from deciding a figure.
+// A console reporter that also keeps each benchmark's times per iteration,
+// one a repetition, and a main() that prints the ratios of the medians of
+// pairs of them, each on a line of its own.  The repetitions of all
+// benchmarks run interleaved in a random order, so that a change of machine
+// load hits a benchmark and its peer alike, and the median keeps a few
+// slowed-down runs from deciding a figure.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <iostream>
@@ -24,20 +25,28 @@ public:
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Iteration) continue;
             std::string name = run.run_name.function_name;
-            double t = run.GetAdjustedRealTime();
-            auto it = times_.find(name);
-            if (it == times_.end() || t < it->second) times_[name] = t;
+            // Per item where the benchmark counts them, so that the figures
+            // are per call.
+            auto items = run.counters.find("items_per_second");
+            times_[name].push_back(items != run.counters.end() && items->second.value > 0
+                                       ? 1e9 / items->second.value
+                                       : run.GetAdjustedRealTime());
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    // The fastest time of `name`, 0 when it did not run.
+    // The median time (ns) of `name` over its repetitions, 0 when it did not run.
     double time(const std::string &name) const {
         auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second;
+        if (it == times_.end() || it->second.empty()) return 0;
+        std::vector<double> t = it->second;
+        const auto middle = t.begin() + static_cast<std::ptrdiff_t>(t.size() / 2);
+        std::nth_element(t.begin(), middle, t.end());
+        if (t.size() % 2) return *middle;
+        return (*middle + *std::max_element(t.begin(), middle)) / 2;
     }
 
 private:
-    std::map<std::string, double> times_;
+    std::map<std::string, std::vector<double>> times_;
 };
 
 // "label: ours / peer" for one pair of benchmarks.
@@ -47,7 +56,7 @@ struct Ratio {
     const char *peer;
 };
 
-inline constexpr int repetitions = 5;
+inline constexpr int repetitions = 9;
 
 // Runs the benchmarks (the command line may narrow or extend what runs) and
 // prints each ratio on a line of its own to `report`, where the reporter's
@@ -70,7 +79,8 @@ inline int run_and_report(int argc, char **argv, std::initializer_list<Ratio> ra
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const Ratio &r : ratios) {
         double ours = reporter.time(r.ours), peer = reporter.time(r.peer);
-        if (ours > 0 && peer > 0) std::fprintf(report, "%s: %.3f\n", r.label, ours / peer);
+        if (ours > 0 && peer > 0)
+            std::fprintf(report, "%s: %.3f (%.1f ns / %.1f ns)\n", r.label, ours / peer, ours, peer);
     }
     benchmark::Shutdown();
     return 0;

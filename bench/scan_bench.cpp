@@ -1,8 +1,12 @@
 // Reading decimal texts: engines::scan("%lf") and engines::parse_double against the
-// fastest standard peer, std::from_chars, and against strtod, on the same
-// 10,000 texts of 1 to 17 significant digits in one run.  The figures that
-// matter are the ratios printed at the end, "ours / peer".
+// fastest peers, fast_float::from_chars and std::from_chars, and against
+// double-conversion and strtod, in one run on three sets of 10,000 texts:
+// 1 to 17 significant digits, R printed with "%.17g" and S as typed (see
+// value_sets.h).  The figures that matter are the ratios printed at the end,
+// "ours / peer".
 #include <benchmark/benchmark.h>
+#include <double-conversion/double-conversion.h>
+#include <fast_float/fast_float.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -13,12 +17,13 @@
 
 #include "engines/scan.h"
 #include "ratio_reporter.h"
+#include "value_sets.h"
 
 namespace {
 
 // 1 to 17 digits with the point anywhere among them or around them, some
 // with an exponent, as answers and round-trip texts are written.
-const std::vector<std::string> &texts() {
+const std::vector<std::string> &digit_texts() {
     static const std::vector<std::string> all = [] {
         std::mt19937_64 rng(42);
         std::vector<std::string> v;
@@ -49,51 +54,103 @@ const std::vector<std::string> &texts() {
     return all;
 }
 
+using TextSet = const std::vector<std::string> &(*)();
+
 template <class Fn>
-void each_text(benchmark::State &state, Fn fn) {
-    const auto &t = texts();
+void each_text(benchmark::State &state, TextSet set, Fn fn) {
+    const auto &t = set();
     for (auto _ : state)
         for (const std::string &s : t) benchmark::DoNotOptimize(fn(s));
     state.SetItemsProcessed(state.iterations() * static_cast<long>(t.size()));
 }
 
+template <TextSet Set>
 void BM_strtod(benchmark::State &state) {
-    each_text(state, [](const std::string &s) { return std::strtod(s.c_str(), nullptr); });
+    each_text(state, Set, [](const std::string &s) { return std::strtod(s.c_str(), nullptr); });
 }
 
+// The peers are handed the text's end, which they need and ours finds.
+template <TextSet Set>
 void BM_from_chars(benchmark::State &state) {
-    each_text(state, [](const std::string &s) {
+    each_text(state, Set, [](const std::string &s) {
         double d = 0;
-        // from_chars takes no "+" and needs the end: both are the caller's.
-        const char *p = s.c_str();
-        std::from_chars(p, p + std::strlen(p), d);
+        std::from_chars(s.data(), s.data() + s.size(), d);
         return d;
     });
 }
 
-void BM_parse_double(benchmark::State &state) {
-    each_text(state, [](const std::string &s) { return engines::parse_double(s.c_str(), nullptr); });
+template <TextSet Set>
+void BM_fast_float(benchmark::State &state) {
+    each_text(state, Set, [](const std::string &s) {
+        double d = 0;
+        fast_float::from_chars(s.data(), s.data() + s.size(), d);
+        return d;
+    });
 }
 
+template <TextSet Set>
+void BM_double_conversion(benchmark::State &state) {
+    static const double_conversion::StringToDoubleConverter converter(
+        double_conversion::StringToDoubleConverter::ALLOW_TRAILING_JUNK, 0.0, 0.0, nullptr, nullptr);
+    each_text(state, Set, [](const std::string &s) {
+        int used = 0;
+        return converter.StringToDouble(s.data(), static_cast<int>(s.size()), &used);
+    });
+}
+
+template <TextSet Set>
+void BM_parse_double(benchmark::State &state) {
+    each_text(state, Set, [](const std::string &s) { return engines::parse_double(s.c_str(), nullptr); });
+}
+
+template <TextSet Set>
 void BM_scan_lf(benchmark::State &state) {
-    each_text(state, [](const std::string &s) {
+    each_text(state, Set, [](const std::string &s) {
         double d = 0;
         engines::scan(s.c_str(), "%lf", &d);
         return d;
     });
 }
 
-BENCHMARK(BM_strtod);
-BENCHMARK(BM_from_chars);
-BENCHMARK(BM_parse_double);
-BENCHMARK(BM_scan_lf);
+#define ON_EVERY_SET(bm)                      \
+    BENCHMARK(bm<digit_texts>);               \
+    BENCHMARK(bm<benchio::set_r_texts>);      \
+    BENCHMARK(bm<benchio::set_s_texts>)
+
+ON_EVERY_SET(BM_strtod);
+ON_EVERY_SET(BM_from_chars);
+ON_EVERY_SET(BM_fast_float);
+ON_EVERY_SET(BM_double_conversion);
+ON_EVERY_SET(BM_parse_double);
+ON_EVERY_SET(BM_scan_lf);
 
 }  // namespace
 
 int main(int argc, char **argv) {
     return benchio::run_and_report(
         argc, argv,
-        {{"engines::scan(\"%lf\") / std::from_chars", "BM_scan_lf", "BM_from_chars"},
-         {"engines::parse_double / std::from_chars", "BM_parse_double", "BM_from_chars"},
-         {"engines::scan(\"%lf\") / strtod", "BM_scan_lf", "BM_strtod"}});
+        {{"R: engines::scan(\"%lf\") / fast_float::from_chars", "BM_scan_lf<benchio::set_r_texts>",
+          "BM_fast_float<benchio::set_r_texts>"},
+         {"S: engines::scan(\"%lf\") / fast_float::from_chars", "BM_scan_lf<benchio::set_s_texts>",
+          "BM_fast_float<benchio::set_s_texts>"},
+         {"1-17 digits: engines::scan(\"%lf\") / fast_float::from_chars", "BM_scan_lf<digit_texts>",
+          "BM_fast_float<digit_texts>"},
+         {"R: engines::parse_double / fast_float::from_chars", "BM_parse_double<benchio::set_r_texts>",
+          "BM_fast_float<benchio::set_r_texts>"},
+         {"S: engines::parse_double / fast_float::from_chars", "BM_parse_double<benchio::set_s_texts>",
+          "BM_fast_float<benchio::set_s_texts>"},
+         {"R: engines::scan(\"%lf\") / std::from_chars", "BM_scan_lf<benchio::set_r_texts>",
+          "BM_from_chars<benchio::set_r_texts>"},
+         {"S: engines::scan(\"%lf\") / std::from_chars", "BM_scan_lf<benchio::set_s_texts>",
+          "BM_from_chars<benchio::set_s_texts>"},
+         {"1-17 digits: engines::scan(\"%lf\") / std::from_chars", "BM_scan_lf<digit_texts>",
+          "BM_from_chars<digit_texts>"},
+         {"R: engines::scan(\"%lf\") / double-conversion", "BM_scan_lf<benchio::set_r_texts>",
+          "BM_double_conversion<benchio::set_r_texts>"},
+         {"S: engines::scan(\"%lf\") / double-conversion", "BM_scan_lf<benchio::set_s_texts>",
+          "BM_double_conversion<benchio::set_s_texts>"},
+         {"R: engines::scan(\"%lf\") / strtod", "BM_scan_lf<benchio::set_r_texts>",
+          "BM_strtod<benchio::set_r_texts>"},
+         {"S: engines::scan(\"%lf\") / strtod", "BM_scan_lf<benchio::set_s_texts>",
+          "BM_strtod<benchio::set_s_texts>"}});
 }

@@ -1,12 +1,18 @@
-// vpr, cf and prec with an arbitrary name, spec and value bytes.
+// vpr, cf and prec with a spec built from the conversion grammar, a name, and
+// a value built from typed bytes for the type the spec names.
 //
-// The value bytes stand behind the value address for every type at once: the
-// first 8 of them hold the number, and the whole run (terminated) is the text
-// of VT_STRING.  Standard output goes to a pipe that we drain after each
+// A spec is bare (the conversion without its "%") or full (text, "%", the
+// conversion, text): flags, width, precision, a size letter and a conversion
+// letter, or a near miss, then literal text that may hold type letters, "e",
+// "%" and line feeds, which all change what the spec names and how vpr prints
+// it.  The value bytes stand behind the value address for every type at once:
+// the first 8 of them hold the number, and the whole run (terminated) is the
+// text of VT_STRING.  Standard output goes to a pipe that we drain after each
 // call, so each call's bytes are checked: cf's code against the letters of
 // the spec, its error line, prec's count (0 to 10, and the least count that
 // reads back within 1e-9 wherever every candidate text is short), and vpr's
-// error lines, its label, its line feed and the bound on its text.
+// error lines, its label, its line feed, the bound on its text and, for a
+// bare floating spec with nothing after its letter, the number it prints.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -115,7 +121,101 @@ void check_number(const std::string &text, const unsigned char *value, int code,
     FZ_CHECK(relative < (code == VT_FLOAT ? 1e-5L : 1e-8L), what + ": not the value");
 }
 
+// Literal text of spec and name: letters that name types, "e" and "E" that
+// call for engineering notation, "%", line feeds and what else the input says.
+std::string literal_text(fz::Input &in, unsigned most) {
+    static const char alphabet[] = " mseckgVhlLdiuEfFGx%%.\n0123456789=";
+    std::string t;
+    for (unsigned n = 1 + in.pick(most); n > 0; --n)
+        t += in.pick(8) == 0 ? static_cast<char>(1 + in.pick(255)) : alphabet[in.pick(sizeof alphabet - 1)];
+    return t;
+}
+
+std::string count_text(fz::Input &in) {
+    switch (in.pick(4)) {
+    case 0: return std::to_string(1 + in.pick(9));
+    case 1: return std::to_string(in.pick(100));
+    case 2: return std::to_string(in.pick(700));
+    default: return std::to_string(in.raw<std::uint16_t>() % 100000);
+    }
+}
+
+// The conversion after its "%": flags, width, precision, size and letter.
+std::string conversion_text(fz::Input &in) {
+    std::string t;
+    unsigned flags = in.pick(8);
+    for (unsigned k = flags < 4 ? 0 : flags - 3; k > 0; --k) t += "-+ #0"[in.pick(5)];
+    switch (in.pick(8)) {
+    case 0: case 1: case 2: case 3: break;
+    case 4: t += '*'; break;
+    default: {
+        std::string w = count_text(in);
+        if (w != "0") t += w;
+    }
+    }
+    switch (in.pick(8)) {
+    case 0: case 1: case 2: break;
+    case 3: t += '.'; break;
+    case 4: t += ".*"; break;
+    case 5: t += ".0" + std::to_string(in.pick(12)); break;
+    default: t += "." + count_text(in);
+    }
+    static const char *const sizes[] = {"", "", "", "", "h", "h", "l", "l", "l", "L", "hh", "ll", "lh"};
+    t += sizes[in.pick(sizeof sizes / sizeof sizes[0])];
+    unsigned letter = in.pick(24);
+    if (letter < 20) t += "diucseEfFgGlflflflele"[letter];
+    else if (letter < 23) t += "x%p"[letter - 20];
+    return t;
+}
+
+std::string spec_text(fz::Input &in) {
+    const bool full = in.pick(3) == 0;
+    std::string t;
+    if (full) {
+        if (in.pick(2)) t += literal_text(in, 8);
+        t += "%";
+    }
+    t += conversion_text(in);
+    if (in.pick(2)) t += literal_text(in, 10);
+    if (in.pick(3) == 0) t += "\n";
+    return t;
+}
+
+// Near a number with a few decimals, within and beyond prec's 1e-9.
+double near_decimal(fz::Input &in) {
+    double m = static_cast<double>(in.integer<std::int32_t>());
+    double x = m / std::pow(10.0, in.pick(12));
+    static constexpr double steps[] = {0, 0, 1e-12, -1e-12, 4e-10, -4e-10, 9e-10, -9e-10, 1.1e-9, -1.1e-9};
+    return x + steps[in.pick(sizeof steps / sizeof steps[0])];
+}
+
+// The value bytes for the type the spec names (any bytes when it names none).
+std::string value_bytes(fz::Input &in, int code) {
+    std::string bytes(8, '\0');
+    auto put = [&](auto v) { std::memcpy(bytes.data(), &v, sizeof v); };
+    switch (code) {
+    case VT_CHAR: put(in.integer<std::int8_t>()); break;
+    case VT_STRING: return in.text(63);
+    case VT_SHORT: case VT_INT: put(in.integer<std::int16_t>()); break;
+    case VT_USHORT: case VT_UINT: put(in.integer<std::uint16_t>()); break;
+    case VT_LONG: put(in.integer<std::int32_t>()); break;
+    case VT_ULONG: put(in.integer<std::uint32_t>()); break;
+    case VT_FLOAT:
+        switch (in.pick(4)) {
+        case 0: put(in.raw<float>()); break;
+        case 1: put(static_cast<float>(near_decimal(in))); break;
+        default: put(static_cast<float>(in.floating())); break;
+        }
+        break;
+    case VT_DOUBLE: put(in.pick(3) == 0 ? near_decimal(in) : in.floating()); break;
+    default: put(in.raw<std::uint64_t>()); break;
+    }
+    return bytes;
+}
+
 std::string g_name, g_spec;
+int g_kind;
+std::size_t g_size;
 alignas(16) unsigned char g_value[72];
 
 }  // namespace
@@ -127,14 +227,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fz::Input in(data, size);
-    g_spec = in.text(32);
+    g_spec = spec_text(in);
     if (fz::holds_long_number(g_spec)) return 0;
-    g_name = in.text(48);
-    // Eight bytes of any value, then more text for VT_STRING (whose text ends
-    // at the first zero byte, possibly within the eight).
-    std::string value;
-    for (int i = 0; i < 8; ++i) value += static_cast<char>(in.byte());
-    value += in.text(56);
+    g_name = in.pick(4) == 0 ? "" : literal_text(in, in.pick(8) == 0 ? 48 : 12);
+    const std::string value = value_bytes(in, fz::expected_code(g_spec));
     std::memset(g_value, 0, sizeof g_value);
     std::memcpy(g_value, value.data(), value.size());
     std::string detail = "spec \"" + fz::printable(g_spec) + "\" name \"" + fz::printable(g_name) +
@@ -161,6 +257,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     std::string vpr_out = printed([] { vpr(g_name.c_str(), g_value, g_spec.c_str()); });
+    // valio.h: the typed call prints what vpr does for an object of the type
+    // the spec names, and only "vpr ERROR" for one of another kind (a spec
+    // that names no type gives vpr's own lines).
+    static constexpr struct { int kind; std::size_t size; } objects[] = {
+        {VALIO_KIND_CHARACTER, 1}, {VALIO_KIND_TEXT, 64},    {VALIO_KIND_SIGNED, 2},   {VALIO_KIND_UNSIGNED, 2},
+        {VALIO_KIND_SIGNED, 2},    {VALIO_KIND_UNSIGNED, 2}, {VALIO_KIND_SIGNED, 4},   {VALIO_KIND_UNSIGNED, 4},
+        {VALIO_KIND_FLOATING, 4},  {VALIO_KIND_FLOATING, 8}};
+    const bool matching = code >= 0 && in.pick(2) == 0;
+    g_kind = matching ? objects[code].kind : VALIO_KIND_OTHER;
+    g_size = matching ? objects[code].size : 8;
+    std::string typed_out = printed([] { valio_print(g_name.c_str(), g_value, g_kind, g_size, g_spec.c_str()); });
+    FZ_CHECK(typed_out == (matching || code < 0 ? vpr_out : "vpr ERROR\n"),
+             detail + ": valio_print printed \"" + fz::printable(typed_out) + "\", vpr \"" +
+                 fz::printable(vpr_out) + "\"");
     if (code < 0) {
         FZ_CHECK(vpr_out == "cf ERROR\nvpr ERROR\n", detail + ": vpr printed \"" + fz::printable(vpr_out) + "\"");
         return 0;

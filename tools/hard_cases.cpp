@@ -169,6 +169,13 @@ void cos_near_pi_over_2(long long count) {
     for (long long m = -count; m <= count; ++m) consider(floating::cos_estimate, step(pio2, m));
 }
 
+// log10(1 + d) = d / ln 10 - d^2 / (2 ln 10) + ... for the doubles 1 + d
+// nearest 1, where the result is small and its units fine.
+void log10_near_one(long long count) {
+    for (long long m = -count; m <= count; ++m)
+        if (m != 0) consider(floating::log10_estimate, step(1.0, m));
+}
+
 // log10(10^k (1 + d)) = k + d / ln 10 - ..., around every power of ten.
 void log10_near_powers_of_ten(long long count) {
     for (int k = -323; k <= 308; ++k) {
@@ -216,7 +223,7 @@ void random_arguments(long long count) {
 
 int main(int argc, char **argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s asin0|asin1|cos0|cospi2|cospi2x|log10|random SIZE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s asin0|asin1|cos0|cospi2|cospi2x|log10|log10one|random SIZE\n", argv[0]);
         return 2;
     }
     region_name = argv[1];
@@ -236,6 +243,9 @@ int main(int argc, char **argv) {
     } else if (std::strcmp(region_name, "cospi2x") == 0) {
         function_name = "cos";
         cos_crossings_near_pi_over_2(static_cast<int>(size));
+    } else if (std::strcmp(region_name, "log10one") == 0) {
+        function_name = "log10";
+        log10_near_one(size);
     } else if (std::strcmp(region_name, "random") == 0) {
         random_arguments(size);
         return 0;

@@ -15,8 +15,9 @@ ${CXX:-g++} -std=c++20 -O2 -ffp-contract=off -I"$top/src" "$top/tools/hard_cases
 # region and size: the exponent the arcsine's search stops below, the count
 # of doubles below 1 and on each side of pi/2 and of each power of ten, and
 # of the cosine's midpoint crossings near 0; the exponent its search near
-# pi/2 stops below.
-set -- asin0 -15 asin1 16777216 cos0 16777216 cospi2 16777216 cospi2x -16 log10 32768
+# pi/2 stops below; the doubles on each side of 1 for the logarithm.
+set -- asin0 -15 asin1 16777216 cos0 16777216 cospi2 16777216 cospi2x -16 log10 32768 \
+    log10one 16777216
 while [ $# -gt 0 ]; do
     region=$1 size=$2
     shift 2
@@ -25,5 +26,6 @@ while [ $# -gt 0 ]; do
         sort -t' ' -k5,5 -g >"$out/$region.txt" ) &
 done
 wait
-cat "$out"/*.count "$out"/*.error >&2
+cat "$out"/*.count >&2
+for f in "$out"/*.error; do sed "s|^# |# $(basename "$f" .error), |" "$f"; done >&2
 cat "$out"/*.txt | awk '{ print $1, $2, $3 }' | /usr/bin/python3 "$top/tools/rounded_math_reference.py" --table "$rows"

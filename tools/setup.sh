@@ -15,17 +15,18 @@ set -eu
 
 build="cmake ninja-build g++"
 # make for the parent projects of the subproject and install tests,
-# GoogleTest and Benchmark, tmux for the terminal test, pkg-config for the
+# GoogleTest and Benchmark, the benchmarks' peers ({fmt}, fast_float,
+# double-conversion), tmux for the terminal test, pkg-config for the
 # install tests, groff for the man page, valgrind for the memcheck run.
-test="$build make libgtest-dev libgmock-dev libbenchmark-dev tmux pkg-config groff-base valgrind"
+test="$build make libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libfast-float-dev libdouble-conversion-dev tmux pkg-config groff-base valgrind"
 # Debian's cross compilers for 32-bit x86 and 64-bit Arm Linux and for
 # Windows, qemu and wine to run their programs (GoogleTest's sources come
 # with libgtest-dev).
 cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine wine64"
 # clang for the fuzz targets and clang-tidy, hyperfine for the start-up
 # comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
-# for the README's commands on a new system.
-ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap"
+# for the README's commands on a new system, gcovr for the coverage figures.
+ci="$cross clang clang-tidy libclang-rt-14-dev hyperfine dpkg-dev file lintian debootstrap gcovr"
 # The rounded functions' expected bits come from mpmath; the tests carry
 # them as literals, so CI needs it not.
 reference="$build python3 python3-mpmath"

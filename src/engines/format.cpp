@@ -847,6 +847,7 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
 }
 
 int format_fixed(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped) {
+    if (decimals < 0) return kUnsupported;
     // An exact zero, -0.0 too, shows no "-".
     return fixed_into(buf, cap, u.negative && u.units != 0, numbers::fixed_form(u, decimals, decimals > 0), grouped, true);
 }

@@ -92,9 +92,10 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
 // (from sixteen_units), with a comma between every group of three integer
 // digits when `grouped` (numbers/digit_groups.h): the same bytes, result and
 // cut as format() of that conversion gives, commas aside, from the one fixed
-// writer (numbers/fixed_text.h), without a format to parse.  Unlike format(),
-// it may also write bytes of buf past the terminator, up to cap (buf is the
-// caller's scratch): short digits go out as whole words.
+// writer (numbers/fixed_text.h), without a format to parse; -1, with nothing
+// written, for decimals below 0.  Unlike format(), it may also write bytes of
+// buf past the terminator, up to cap (buf is the caller's scratch): short
+// digits go out as whole words.
 int format_fixed(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped);
 
 }  // namespace engines

@@ -5,6 +5,7 @@
 #include "numbers/nearest_binary.h"
 #include "floating/rounding_guard.h"
 
+#include <bit>
 #include <cerrno>
 #include <cfenv>
 #include <cstdint>
@@ -27,10 +28,7 @@ namespace {
 
 // The C locale's white space, whatever locale the process runs in.
 constexpr bool is_space(char c) {
-    switch (c) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r': return true;
-    default: return false;
-    }
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
 const char *skip_space(const char *s) {
@@ -64,50 +62,136 @@ long long exponent_digits(const char *&p) {
     return e;
 }
 
+// A significand as its leading digits and their exponent: w x 10^q, up to
+// the nonzero digits past the 19th significant one that `cut` says were
+// left out.
+struct Significand {
+    std::uint64_t w;
+    long long q;
+    bool cut;
+};
+
 // The first 19 significant digits of a longer significand, which starts at
 // p and ends at end (a point among them is passed over), and whether a
-// nonzero digit follows them.  Rare: answers and round-trip texts have 17 at
-// most.
-void keep_leading_digits(DecimalText &t, const char *p, const char *end) {
-    t.w = 0;
-    int kept = 0;
+// nonzero digit follows them (q is left to the caller).  Rare: answers and
+// round-trip texts have 17 at most.
+Significand leading_digits(const char *p, const char *end) {
+    Significand kept{0, 0, false};
+    int count = 0;
     for (; p < end; ++p) {
         if (*p == '.') continue;
-        if (kept < kept_digits_max) {
-            t.w = t.w * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++kept;
+        if (count < kept_digits_max) {
+            kept.w = kept.w * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++count;
         } else if (*p != '0') {
-            t.cut = true;
+            kept.cut = true;
         }
     }
+    return kept;
 }
 
-DecimalText decimal_text(const char *s) {
+// Whether all eight bytes of `word` are decimal digits: a byte is one when
+// its high half is 3 and adding 6 to it leaves the high half alone.
+constexpr bool eight_digits(std::uint64_t word) {
+    constexpr std::uint64_t highs = 0xF0F0F0F0F0F0F0F0u, sixes = 0x0606060606060606u;
+    return ((word & highs) | (((word + sixes) & highs) >> 4)) == 0x3333333333333333u;
+}
+
+// The value of eight digit bytes, the first digit in the lowest byte: pairs
+// of digits, then pairs of pairs, then the two halves, each by one
+// multiplication in parallel lanes.
+constexpr std::uint64_t eight_digits_value(std::uint64_t word) {
+    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+    constexpr std::uint64_t lanes = 0x000000FF000000FFu;
+    constexpr std::uint64_t by_100 = 100 + (std::uint64_t{1000000} << 32);
+    constexpr std::uint64_t by_1 = 1 + (std::uint64_t{10000} << 32);
+    word -= 0x3030303030303030u;
+    word = word * 10 + (word >> 8);
+    return ((word & lanes) * by_100 + ((word >> 16) & lanes) * by_1) >> 32;
+}
+
+// How many digits a run takes one by one before its text's length is looked
+// up, so that it may be read eight digits at a time: typed numbers rarely
+// have more.
+constexpr int digits_one_by_one = 6;
+
+// A run of digits read: where it ends, and w x 10^count + its value, modulo
+// 2^64, for the w it was read onto.
+struct DigitRun {
+    const char *end;
+    std::uint64_t w;
+};
+
+// The rest of a long run at p, eight digits at a time as long as the text
+// (whose length is looked up) has eight bytes left.  Out of line, as few
+// runs reach it.
+[[gnu::noinline]] DigitRun long_digit_run(const char *p, std::uint64_t w) {
+    const char *text_end = p + std::strlen(p);
+    std::uint64_t word;
+    while (text_end - p >= 8 && (std::memcpy(&word, p, sizeof word), eight_digits(word))) {
+        w = w * 100000000u + eight_digits_value(word);
+        p += 8;
+    }
+    for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+    return {p, w};
+}
+
+// Reads the run of decimal digits at p onto w (w x 10 + each digit, modulo
+// 2^64).
+[[gnu::always_inline]] inline DigitRun digit_run(const char *p, std::uint64_t w) {
+    for (int i = 0; i < digits_one_by_one; ++i, ++p) {
+        const auto digit = static_cast<unsigned char>(*p - '0');
+        if (digit > 9) return {p, w};
+        w = w * 10 + digit;
+    }
+    if (!numbers::is_decimal_digit(*p)) return {p, w};
+    return long_digit_run(p, w);
+}
+
+// A significand of more than 19 digits, leading zeros counted, from
+// `mantissa` on: read again from its first nonzero digit when its
+// significant digits are more than 19 too.  integer_end is the end of its
+// integer digits, decimals the number of its fraction's digits, w every
+// digit modulo 2^64, e the exponent written after it.  Out of line, so that
+// the common path keeps its text's fields in registers.
+Significand long_significand(const char *mantissa, const char *integer_end, long long decimals,
+                             std::uint64_t w, long long e) {
+    const char *first = mantissa;  // the first nonzero integer digit, if any
+    while (*first == '0') ++first;
+    const long long integer_digits = integer_end - first;
+    long long fraction_zeros = 0;
+    if (integer_digits == 0 && decimals > 0)
+        while (integer_end[1 + fraction_zeros] == '0') ++fraction_zeros;
+    const long long significant = integer_digits + decimals - fraction_zeros;
+    if (significant <= kept_digits_max) return {w, e - decimals, false};
+    // Keep 19 digits; the exponent is that of the last kept one.
+    const char *from = integer_digits > 0 ? first : integer_end + 1 + fraction_zeros;
+    const char *mantissa_end = integer_end + (decimals > 0 ? 1 + decimals : 0);
+    Significand kept = leading_digits(from, mantissa_end);
+    kept.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
+    return kept;
+}
+
+// Inlined into each of its few callers, where its fields stay in registers.
+[[gnu::always_inline]] inline DecimalText decimal_text(const char *s) {
     DecimalText t{s, s, s, false, 0, 0, false};
     const char *p = s;
     if (*p == '+' || *p == '-') t.negative = *p++ == '-';
     t.mantissa = p;
-    // Leading zeros count for nothing but the place of the point.
-    while (*p == '0') ++p;
-    const char *first = p;  // the first nonzero integer digit, if any
-    std::uint64_t w = 0;    // every digit from there on, modulo 2^64
-    for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
-    const long long integer_digits = p - first;
-    bool any_digit = p != t.mantissa;
-    long long decimals = 0, fraction_zeros = 0;
+    DigitRun run = digit_run(p, 0);  // every digit, modulo 2^64
+    const char *integer_end = p = run.end;
+    long long decimals = 0;
     if (*p == '.') {
         const char *fraction = ++p;
-        if (integer_digits == 0)
-            while (*p == '0') ++p;
-        fraction_zeros = p - fraction;
-        for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+        run = digit_run(p, run.w);
+        p = run.end;
         decimals = p - fraction;
-        any_digit = any_digit || decimals > 0;
     }
-    if (!any_digit) return t;
-    const char *mantissa_end = p;
+    const std::uint64_t w = run.w;
+    const long long digits = (integer_end - t.mantissa) + decimals;
+    if (digits == 0) return t;
     long long e = 0;
-    if (*p == 'e' || *p == 'E') {
+    if ((*p | 0x20) == 'e') {
         const char *x = p + 1;
         const bool minus = *x == '-';
         if (*x == '+' || *x == '-') ++x;
@@ -118,16 +202,15 @@ DecimalText decimal_text(const char *s) {
         }
     }
     t.end = p;
-    const long long significant = integer_digits + decimals - fraction_zeros;
-    if (significant <= kept_digits_max) {
+    if (digits <= kept_digits_max) {
         t.w = w;
         t.q = e - decimals;
-        return t;
+    } else {
+        const Significand kept = long_significand(t.mantissa, integer_end, decimals, w, e);
+        t.w = kept.w;
+        t.q = kept.q;
+        t.cut = kept.cut;
     }
-    // Keep 19 digits; the exponent is that of the last kept one.
-    const char *from = integer_digits > 0 ? first : first + 1 + fraction_zeros;
-    keep_leading_digits(t, from, mantissa_end);
-    t.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
     return t;
 }
 
@@ -141,15 +224,15 @@ struct PlainText {
     char text[plain_capacity];
 };
 
-// The magnitude of t as significant digits and an exponent, "12345e-2" for
-// "0123.45".
-PlainText plain_text(const DecimalText &t) {
+// The magnitude of the number from mantissa to end as significant digits
+// and an exponent, "12345e-2" for "0123.45".
+PlainText plain_text(const char *mantissa, const char *end) {
     PlainText out{};
     std::size_t n = 0;
     long long exponent = 0;
     bool started = false, dropped_nonzero = false, fraction = false;
-    const char *p = t.mantissa;
-    for (; p < t.end && *p != 'e' && *p != 'E'; ++p) {
+    const char *p = mantissa;
+    for (; p < end && *p != 'e' && *p != 'E'; ++p) {
         if (*p == '.') {
             fraction = true;
             continue;
@@ -164,7 +247,7 @@ PlainText plain_text(const DecimalText &t) {
             dropped_nonzero = dropped_nonzero || *p != '0';
         }
     }
-    if (p < t.end) {
+    if (p < end) {
         const bool minus = *++p == '-';
         if (*p == '+' || *p == '-') ++p;
         const long long e = exponent_digits(p);
@@ -188,12 +271,12 @@ double nearest_value<double>(const char *text) { return std::strtod(text, nullpt
 template <>
 float nearest_value<float>(const char *text) { return std::strtof(text, nullptr); }
 
-// The whole text of t rounded by strtod, for the rare texts whose cut digits
+// The whole text from mantissa to end rounded by strtod, for the rare texts whose cut digits
 // decide: beyond the range an infinity, below it zero.  The caller's
 // floating-point flags and errno are left as they were, which strtod sets.
 template <class Float>
-Float rounded_whole(const DecimalText &t) {
-    const PlainText plain = plain_text(t);
+Float rounded_whole(const char *mantissa, const char *end, bool negative) {
+    const PlainText plain = plain_text(mantissa, end);
     const int saved_errno = errno;
     // Only the flags strtod raised are cleared: fesetexceptflag() would do,
     // but Windows' (mingw-w64) writes 0 over the SSE control register, which
@@ -206,12 +289,12 @@ Float rounded_whole(const DecimalText &t) {
     }
     floating::fp_clear(FE_ALL_EXCEPT & ~raised_before);
     errno = saved_errno;
-    return t.negative ? -v : v;
+    return negative ? -v : v;
 }
 
 // The value of t rounded to the nearest Float.
 template <class Float>
-Float decimal_value(const DecimalText &t) {
+[[gnu::always_inline]] inline Float decimal_value(const DecimalText &t) {
     constexpr bool single = sizeof(Float) == sizeof(float);
     if (!t.cut) {
         if constexpr (single) return numbers::nearest_float(t.w, t.q, t.negative);
@@ -221,7 +304,7 @@ Float decimal_value(const DecimalText &t) {
     bool settled;
     if constexpr (single) settled = numbers::nearest_float_cut(t.w, t.q, t.negative, v);
     else settled = numbers::nearest_double_cut(t.w, t.q, t.negative, v);
-    return settled ? v : rounded_whole<Float>(t);
+    return settled ? v : rounded_whole<Float>(t.mantissa, t.end, t.negative);
 }
 
 template <class Float>
@@ -308,15 +391,38 @@ int scan_number(const char *s, Target kind, void *target) {
     return store_integer(target, kind, n.value);
 }
 
-}  // namespace
+// Whether fmt is "%l" and a floating letter, the scan every answer to a
+// double's prompt takes, told apart before anything else is looked at.
+bool is_double_conversion(const char *fmt) {
+    return fmt[0] == '%' && fmt[1] == 'l' && static_cast<unsigned char>((fmt[2] | 0x20) - 'e') <= 2 &&
+           fmt[3] == '\0';
+}
 
-int scan(const char *text, const char *fmt, void *target) {
+// Out of line, so that the registers it needs are not shared with the
+// other conversions' paths.
+[[gnu::noinline]] int scan_double(const char *text, void *target) {
+    const char *s = skip_space(text);
+    if (*s == '\0') return scan_eof;
+    const DecimalText t = decimal_text(s);
+    if (t.end == t.begin) return 0;
+    return store(target, decimal_value<double>(t));
+}
+
+// Every other conversion, out of line for the same reason.
+[[gnu::noinline]] int scan_other(const char *text, const char *fmt, void *target) {
     Target kind{};
     if (!conversion_target(fmt, kind)) return 0;
     return scan_into(text, kind, target);
 }
 
+}  // namespace
+
+int scan(const char *text, const char *fmt, void *target) {
+    return is_double_conversion(fmt) ? scan_double(text, target) : scan_other(text, fmt, target);
+}
+
 int scan_into(const char *text, ScanTarget kind, void *target) {
+    if (kind == Target::Double) return scan_double(text, target);
     if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;

@@ -38,12 +38,12 @@ Rounding rounding_of(DD y) {
 
 // The rounding of the true value v when the estimate cannot tell it:
 // `above` is v - midpoint of the two candidates, to accurate_error_units.
-// No argument has been found whose value lies that close to a midpoint (it
-// would be within 2^-130 of a unit); were there one, the estimate's double
-// stands.
+// Only a value within 2^-130 of a unit of the midpoint leaves its sign in
+// doubt, and then the estimate's double stands; the nearest the hard-case
+// search found lies 2^-55.5 of a unit away.
 double decided(const Rounding &r, const Fixed &above) {
-    if (!exceeds(above, accurate_error_units)) return r.nearest;
-    return !is_negative(above) == (r.other > r.nearest) ? r.other : r.nearest;
+    const bool on_others_side = !is_negative(above) == (r.other > r.nearest);
+    return exceeds(above, accurate_error_units) && on_others_side ? r.other : r.nearest;
 }
 
 // The midpoint between the two candidates, exactly.
@@ -54,8 +54,6 @@ Fixed midpoint(const Rounding &r) { return fixed(r.nearest) + fixed((r.other - r
 constexpr double asin_identity_below = 0x1p-26;
 constexpr double cos_one_below = 0x1p-27;
 
-constexpr double pio2_nearest = 0x1.921fb54442d18p+0;  // below pi / 2
-
 }  // namespace
 
 double rounded_asin(double x) {
@@ -64,14 +62,10 @@ double rounded_asin(double x) {
     if (a < asin_identity_below) return x;
     const Rounding r = rounding_of(asin_estimate(a));
     double result = r.nearest;
-    if (!r.settled) {
-        // asin a > m exactly when a > sin m, for m in [0, pi/2]; a midpoint
-        // beyond the largest double below pi/2 is beyond pi/2 and so above.
-        if (r.nearest > pio2_nearest || r.other > pio2_nearest)
-            result = pio2_nearest;
-        else
-            result = decided(r, fixed(a) - accurate_sine(midpoint(r)));
-    }
+    // asin a > m exactly when a > sin m, for m in [0, pi/2].  The midpoint
+    // above the largest double below pi/2 lies beyond pi/2 by over a fifth of a
+    // unit, so the estimate settles every value near it: m < pi/2 here.
+    if (!r.settled) result = decided(r, fixed(a) - accurate_sine(midpoint(r)));
     return x < 0 ? -result : result;
 }
 

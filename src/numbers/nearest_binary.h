@@ -3,19 +3,143 @@
 // result depends on nothing but w and q: not on the rounding mode the caller
 // left set, and no floating-point exception is raised.  Beyond the range
 // the result is an infinity, below it zero.
+//
+// With w shifted so that its top bit is set and T the 128 leading bits of
+// 5^q, the top bits of w x T hold the binary significand of w x 10^q, and
+// 10^q's power of two comes from q x log2(10).  When the bits just below the kept
+// ones are all ones the product may lie a carry away from the true one, and
+// the second half of T's product settles it.  For w below 2^64 and q from
+// -342 to 308 this is always enough to round correctly; an exact tie is
+// possible only where 5^|q| is small enough for w x 10^q to be one, which
+// limits the tie test to a few q.  Defined here, inline, since every number
+// read goes through it and a call costs a good part of its work.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
+#include "numbers/pow5_table.h"
+#include "numbers/uint128.h"
+
 namespace numbers {
+namespace detail {
+
+struct Binary64 {
+    using Float = double;
+    using Bits = std::uint64_t;
+    static constexpr int mantissa_bits = 52;
+    static constexpr int exponent_bias = 1023;
+    static constexpr int infinite_exponent = 0x7ff;
+    // Below 10^-342 even 10^19 - 1 rounds to zero, above 10^308 even 1
+    // is beyond the range.
+    static constexpr int min_decimal_exponent = -342;
+    static constexpr int max_decimal_exponent = 308;
+    static constexpr int min_tie_exponent = -4;
+    static constexpr int max_tie_exponent = 23;
+};
+
+struct Binary32 {
+    using Float = float;
+    using Bits = std::uint32_t;
+    static constexpr int mantissa_bits = 23;
+    static constexpr int exponent_bias = 127;
+    static constexpr int infinite_exponent = 0xff;
+    static constexpr int min_decimal_exponent = -65;
+    static constexpr int max_decimal_exponent = 38;
+    static constexpr int min_tie_exponent = -17;
+    static constexpr int max_tie_exponent = 10;
+};
+
+static_assert(Binary64::min_decimal_exponent >= pow5_min_exponent &&
+              Binary64::max_decimal_exponent <= pow5_max_exponent);
+
+// floor(q x log2(10)) for |q| up to a few thousand: 217706 / 2^16 is
+// log2(10) to within 2^-17.
+constexpr int binary_exponent_of_ten(int q) { return (217706 * q) >> 16; }
+
+// The magnitude's bits: exponent field and fraction.
+template <class F>
+[[gnu::always_inline]] inline std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
+    constexpr std::uint64_t infinity = std::uint64_t{F::infinite_exponent} << F::mantissa_bits;
+    if (w == 0 || q_wide < F::min_decimal_exponent) return 0;
+    if (q_wide > F::max_decimal_exponent) return infinity;
+    const int q = static_cast<int>(q_wide);
+    const int lz = std::countl_zero(w);
+    w <<= lz;
+    const Pow5 &t = pow5_table[q - pow5_min_exponent];
+    const u128::U128 first = u128::product(w, t.high);
+    std::uint64_t high = u128::high64(first), low = u128::low64(first);
+    // The bits below the significand, its rounding bit and one more.
+    constexpr std::uint64_t below = ~std::uint64_t{0} >> (F::mantissa_bits + 3);
+    if ((high & below) == below) {
+        const std::uint64_t carry_in = u128::high64(u128::product(w, t.low));
+        low += carry_in;
+        if (low < carry_in) ++high;
+    }
+    const int upper = static_cast<int>(high >> 63);
+    const int shift = upper + 64 - F::mantissa_bits - 3;
+    std::uint64_t m = high >> shift;  // the significand and its rounding bit
+    int power2 = binary_exponent_of_ten(q) + 63 + upper - lz + F::exponent_bias;
+    if (power2 <= 0) {
+        // Subnormal: shift down to the least exponent, then round; a carry
+        // into the hidden bit makes the least normal value.
+        if (-power2 + 1 >= 64) return 0;
+        m >>= -power2 + 1;
+        m += m & 1;
+        m >>= 1;
+        power2 = m < (std::uint64_t{1} << F::mantissa_bits) ? 0 : 1;
+        return m | (static_cast<std::uint64_t>(power2) << F::mantissa_bits);
+    }
+    // Rounding up on the rounding bit is right unless the value lies exactly
+    // halfway, with an even significand below it.
+    if (low <= 1 && q >= F::min_tie_exponent && q <= F::max_tie_exponent && (m & 3) == 1 &&
+        (m << shift) == high)
+        m &= ~std::uint64_t{1};
+    m += m & 1;
+    m >>= 1;
+    if (m >= (std::uint64_t{2} << F::mantissa_bits)) {
+        m = std::uint64_t{1} << F::mantissa_bits;
+        ++power2;
+    }
+    m &= ~(std::uint64_t{1} << F::mantissa_bits);
+    if (power2 >= F::infinite_exponent) return infinity;
+    return m | (static_cast<std::uint64_t>(power2) << F::mantissa_bits);
+}
+
+template <class F>
+typename F::Float with_sign(std::uint64_t magnitude, bool negative) {
+    constexpr int sign_bit = 8 * sizeof(typename F::Bits) - 1;
+    const std::uint64_t sign = negative ? std::uint64_t{1} << sign_bit : 0;
+    return std::bit_cast<typename F::Float>(static_cast<typename F::Bits>(magnitude | sign));
+}
+
+template <class F>
+bool nearest_cut(std::uint64_t w, long long q, bool negative, typename F::Float &out) {
+    const std::uint64_t down = nearest_magnitude<F>(w, q);
+    if (nearest_magnitude<F>(w + 1, q) != down) return false;
+    out = with_sign<F>(down, negative);
+    return true;
+}
+
+}  // namespace detail
 
 // For any w below 2^64, exactly as it stands.
-double nearest_double(std::uint64_t w, long long q, bool negative);
-float nearest_float(std::uint64_t w, long long q, bool negative);
+inline double nearest_double(std::uint64_t w, long long q, bool negative) {
+    return detail::with_sign<detail::Binary64>(detail::nearest_magnitude<detail::Binary64>(w, q), negative);
+}
+
+inline float nearest_float(std::uint64_t w, long long q, bool negative) {
+    return detail::with_sign<detail::Binary32>(detail::nearest_magnitude<detail::Binary32>(w, q), negative);
+}
 
 // For a significand cut to w, with nonzero digits left out after it: the
 // nearest value when both w and w + 1 give it, else false.
-bool nearest_double_cut(std::uint64_t w, long long q, bool negative, double &out);
-bool nearest_float_cut(std::uint64_t w, long long q, bool negative, float &out);
+inline bool nearest_double_cut(std::uint64_t w, long long q, bool negative, double &out) {
+    return detail::nearest_cut<detail::Binary64>(w, q, negative, out);
+}
+
+inline bool nearest_float_cut(std::uint64_t w, long long q, bool negative, float &out) {
+    return detail::nearest_cut<detail::Binary32>(w, q, negative, out);
+}
 
 }  // namespace numbers

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "random_share.h"
+
 namespace {
 
 using floating::rounded_asin;
@@ -76,7 +78,7 @@ TEST(RoundedMath, TableOfArguments) {
 // The arguments the hard-case search (tools/hard_cases.sh) found nearest a
 // midpoint between two doubles in each region it covers, with the distance
 // of the true value from it in units of the last place (mpmath at 200
-// digits): those within 2^-27 of a unit are beyond what the double-double
+// digits): those within about 2^-27 of a unit are beyond what the double-double
 // estimate can settle.  The arcsine is odd and the cosine even, so each row
 // holds for -x too.
 TEST(RoundedMath, HardestArgumentsOfTheSearch) {
@@ -118,6 +120,9 @@ TEST(RoundedMath, HardestArgumentsOfTheSearch) {
         {rounded_log10, 0x1.1297872da152fp-515, -0x1.35fffffffffc4p+7},  // 2^-23.4
         {rounded_log10, 0x1.c3d79c9b8d896p-725, -0x1.b400000000012p+7},  // 2^-23.2
         {rounded_log10, 0x1.0624dd2f1563cp-10, -0x1.80000000011c2p+1},  // 2^-23.0
+        // log10 within 2^24 doubles of 1 on each side, where the result is small.
+        {rounded_log10, 0x1.fffffff0d2544p-1, -0x1.a5e1a0aa1391fp-31},  // 2^-26.5
+        {rounded_log10, 0x1.00000003e6796p+0, 0x1.b1a1bdb4757c1p-32},  // 2^-24.2
     };
     for (const Row &r : rows) {
         volatile double x = r.x;
@@ -142,13 +147,6 @@ bool nearest_double(long double reference, double &nearest) {
     return offset < 0.499L;
 }
 
-// Under qemu every instruction is emulated: a fifth of the arguments there.
-#if defined(VANTREL_EMULATED_TARGET)
-constexpr int random_count = 8000;
-#else
-constexpr int random_count = 40000;
-#endif
-
 std::uint64_t state = 0x853C49E6748FEA9BULL;
 double uniform() {  // in [0, 1)
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -170,7 +168,7 @@ double argument(int i, double top) {
 // than a double: every argument whose result is not within a thousandth of
 // a unit of a tie must round to the reference's nearest double.
 TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
-    constexpr int count = random_count;
+    constexpr int count = share::random_count(40000);
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         double x = argument(i, 1);
@@ -190,7 +188,7 @@ TEST(RoundedMath, RoundsAsTheLongDoubleReference) {
 // The logarithm over the whole range, and within units of the powers of ten
 // where the libraries round differently.
 TEST(RoundedMath, Log10RoundsAsTheLongDoubleReference) {
-    constexpr int count = random_count;
+    constexpr int count = share::random_count(40000);
     int skipped = 0;
     for (int i = 0; i < count; ++i) {
         double x = 0;
