@@ -98,7 +98,7 @@ double centring_radius(double diameter) {
 Iteration centring_step(double del1, double radius) { return step<Extended>(del1, radius); }
 
 Iteration centring_step_in_software(double del1, double radius) {
-    return step<floating::SoftWide>(del1, radius);
+    return step<floating::SoftExtendedNumber>(del1, radius);
 }
 
 void print_iteration(std::int16_t number, const Iteration &it) {

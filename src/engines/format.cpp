@@ -30,7 +30,7 @@ namespace {
 
 // print() formats through a chunk of this size on the stack: small enough to
 // be cheap, large enough that a usual line goes out in one write.
-constexpr std::size_t kOutChunk = 256;
+constexpr std::size_t out_chunk = 256;
 
 // One loop serves both kinds of sink: text goes into a window of bytes;
 // when the window is full, standard output's chunk is written out and used
@@ -41,7 +41,7 @@ public:
     // Into buf: at most cap - 1 bytes of text, then the terminator.
     Sink(char *buf, std::size_t cap) : buf_(buf), window_(cap ? cap - 1 : 0), drains_(false) {}
     // To standard output, through `chunk`.
-    explicit Sink(char (&chunk)[kOutChunk]) : buf_(chunk), window_(kOutChunk), drains_(true) {}
+    explicit Sink(char (&chunk)[out_chunk]) : buf_(chunk), window_(out_chunk), drains_(true) {}
 
     void put(const char *s, std::size_t n) {
         copy(n, [s](char *to, std::size_t from, std::size_t k) { std::memcpy(to, s + from, k); });
@@ -98,10 +98,10 @@ private:
 enum class Takes : unsigned char { Nothing, Signed, Unsigned, Char, String, Floating };
 
 // Size letters, as bits of the set a conversion allows.
-enum : unsigned char { kNoSize = 1, kSizeH = 2, kSizeL = 4, kSizeBigL = 8 };
+enum : unsigned char { no_size = 1, size_h = 2, size_l = 4, size_big_l = 8 };
 
 // Flags, as bits.
-enum : unsigned char { kMinus = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
+enum : unsigned char { flag_minus = 1, flag_plus = 2, flag_space = 4, flag_alt = 8, flag_zero = 16 };
 
 struct Conversion {
     Takes takes;
@@ -110,47 +110,47 @@ struct Conversion {
                           // ignored, as the C library does
 };
 
-constexpr std::size_t kCharCount = 128;
+constexpr std::size_t char_count = 128;
 
-constexpr std::array<Conversion, kCharCount> kConversions = [] {
-    std::array<Conversion, kCharCount> t{};
-    t['d'] = t['i'] = {Takes::Signed, kNoSize | kSizeH | kSizeL, kMinus | kPlus | kSpace | kZero};
-    t['u'] = {Takes::Unsigned, kNoSize | kSizeH | kSizeL, kMinus | kZero};
-    t['c'] = {Takes::Char, kNoSize, kMinus};
-    t['s'] = {Takes::String, kNoSize, kMinus};
+constexpr std::array<Conversion, char_count> conversion_table = [] {
+    std::array<Conversion, char_count> t{};
+    t['d'] = t['i'] = {Takes::Signed, no_size | size_h | size_l, flag_minus | flag_plus | flag_space | flag_zero};
+    t['u'] = {Takes::Unsigned, no_size | size_h | size_l, flag_minus | flag_zero};
+    t['c'] = {Takes::Char, no_size, flag_minus};
+    t['s'] = {Takes::String, no_size, flag_minus};
     for (char f : {'e', 'E', 'f', 'F', 'g', 'G'})
-        t[static_cast<unsigned char>(f)] = {Takes::Floating, kNoSize | kSizeL | kSizeBigL,
-                                            kMinus | kPlus | kSpace | kAlt | kZero};
+        t[static_cast<unsigned char>(f)] = {Takes::Floating, no_size | size_l | size_big_l,
+                                            flag_minus | flag_plus | flag_space | flag_alt | flag_zero};
     return t;
 }();
 
-constexpr std::array<unsigned char, kCharCount> kFlagBits = [] {
-    std::array<unsigned char, kCharCount> t{};
-    t['-'] = kMinus;
-    t['+'] = kPlus;
-    t[' '] = kSpace;
-    t['#'] = kAlt;
-    t['0'] = kZero;
+constexpr std::array<unsigned char, char_count> flag_table = [] {
+    std::array<unsigned char, char_count> t{};
+    t['-'] = flag_minus;
+    t['+'] = flag_plus;
+    t[' '] = flag_space;
+    t['#'] = flag_alt;
+    t['0'] = flag_zero;
     return t;
 }();
 
-constexpr int kNoPrecision = -1;
-constexpr int kStar = -2;  // a "*" still to be read (width or precision)
+constexpr int no_precision = -1;
+constexpr int star_pending = -2;  // a "*" still to be read (width or precision)
 
-struct Spec {
+struct ConversionSpec {
     unsigned flags = 0;  // those the conversion heeds
-    int width = 0;  // or kStar
-    int precision = kNoPrecision;  // or kStar
-    unsigned char size = kNoSize;
+    int width = 0;  // or star_pending
+    int precision = no_precision;  // or star_pending
+    unsigned char size = no_size;
     char conv = 0;
     Takes takes = Takes::Nothing;
 };
 
 unsigned char size_bit(char c) {
     switch (c) {
-    case 'h': return kSizeH;
-    case 'l': return kSizeL;
-    case 'L': return kSizeBigL;
+    case 'h': return size_h;
+    case 'l': return size_l;
+    case 'L': return size_big_l;
     default: return 0;
     }
 }
@@ -166,16 +166,16 @@ bool parse_count(const char *&p, int &out) {
     return true;
 }
 
-// Below kCharCount, whether char is signed or not.
+// Below char_count, whether char is signed or not.
 constexpr bool is_ascii(char c) { return (static_cast<unsigned char>(c) & 0x80u) == 0; }
 
 // Parses the conversion after a "%" (p points past it); false when it is one
 // we do not support.  On success p points past the conversion letter.
-bool parse_spec(const char *&p, Spec &spec) {
-    for (; is_ascii(*p) && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
-        spec.flags |= kFlagBits[static_cast<unsigned char>(*p)];
+bool parse_spec(const char *&p, ConversionSpec &spec) {
+    for (; is_ascii(*p) && flag_table[static_cast<unsigned char>(*p)]; ++p)
+        spec.flags |= flag_table[static_cast<unsigned char>(*p)];
     if (*p == '*') {
-        spec.width = kStar;
+        spec.width = star_pending;
         ++p;
     } else if (!parse_count(p, spec.width)) {
         return false;
@@ -183,7 +183,7 @@ bool parse_spec(const char *&p, Spec &spec) {
     if (*p == '.') {
         ++p;
         if (*p == '*') {
-            spec.precision = kStar;
+            spec.precision = star_pending;
             ++p;
         } else if (!parse_count(p, spec.precision)) {
             return false;
@@ -194,8 +194,8 @@ bool parse_spec(const char *&p, Spec &spec) {
         ++p;
     }
     char c = *p;
-    if (c <= 0 || static_cast<unsigned char>(c) >= kCharCount) return false;
-    const Conversion &conv = kConversions[static_cast<unsigned char>(c)];
+    if (c <= 0 || static_cast<unsigned char>(c) >= char_count) return false;
+    const Conversion &conv = conversion_table[static_cast<unsigned char>(c)];
     if (conv.takes == Takes::Nothing || !(conv.sizes & spec.size)) return false;
     spec.conv = c;
     spec.takes = conv.takes;
@@ -251,19 +251,19 @@ private:
 
 // Reads the "*" width and precision; false for a width of INT_MIN, which has
 // no positive counterpart.
-bool resolve_stars(Spec &spec, ArgSource &args) {
-    if (spec.width == kStar) {
+bool resolve_stars(ConversionSpec &spec, ArgSource &args) {
+    if (spec.width == star_pending) {
         int w = args.next_int();
         if (w < 0) {
             if (w == INT_MIN) return false;
-            spec.flags |= kMinus;  // every conversion heeds it
+            spec.flags |= flag_minus;  // every conversion heeds it
             w = -w;
         }
         spec.width = w;
     }
-    if (spec.precision == kStar) {
+    if (spec.precision == star_pending) {
         int pr = args.next_int();
-        spec.precision = pr < 0 ? kNoPrecision : pr;
+        spec.precision = pr < 0 ? no_precision : pr;
     }
     return true;
 }
@@ -276,7 +276,7 @@ std::size_t to_size(int n) { return static_cast<std::size_t>(n); }
 // Writes a field: blanks or zeros around `sign` (0 for none) and a body of
 // body_len bytes that put_body writes.
 template <class Body>
-void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, bool zero_pad,
+void put_field(Sink &out, const ConversionSpec &spec, char sign, std::size_t body_len, bool zero_pad,
                Body put_body) {
     std::size_t len = body_len + (sign ? 1 : 0);
     std::size_t pad = to_size(spec.width) > len ? to_size(spec.width) - len : 0;
@@ -285,7 +285,7 @@ void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, boo
         put_body();
         return;
     }
-    bool left = spec.flags & kMinus;
+    bool left = spec.flags & flag_minus;
     if (!left && !zero_pad) out.fill(' ', pad);
     if (sign) out.put(sign);
     if (!left && zero_pad) out.fill('0', pad);
@@ -295,43 +295,43 @@ void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, boo
 
 char sign_for(bool negative, unsigned flags) {
     if (negative) return '-';
-    if (flags & kPlus) return '+';
-    if (flags & kSpace) return ' ';
+    if (flags & flag_plus) return '+';
+    if (flags & flag_space) return ' ';
     return 0;
 }
 
 // ---------------------------------------------------------------------------
 // Integers and texts.
 
-void put_integer(Sink &out, const Spec &spec, std::uint64_t magnitude, char sign) {
+void put_integer(Sink &out, const ConversionSpec &spec, std::uint64_t magnitude, char sign) {
     char text[numbers::decimal_digits_max];
     // 0 has no digit of its own: the precision decides how many zeros show.
     const std::size_t n = magnitude == 0 ? 0 : static_cast<std::size_t>(numbers::write_decimal(text, magnitude) - text);
     // The precision is the least number of digits; 0 prints no digit for 0.
-    std::size_t min_digits = spec.precision == kNoPrecision ? 1 : to_size(spec.precision);
+    std::size_t min_digits = spec.precision == no_precision ? 1 : to_size(spec.precision);
     std::size_t zeros = min_digits > n ? min_digits - n : 0;
-    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus) && spec.precision == kNoPrecision;
+    bool zero_pad = (spec.flags & flag_zero) && !(spec.flags & flag_minus) && spec.precision == no_precision;
     put_field(out, spec, sign, zeros + n, zero_pad, [&] {
         out.fill('0', zeros);
         out.put(text, n);
     });
 }
 
-void put_signed(Sink &out, const Spec &spec, std::int64_t v) {
+void put_signed(Sink &out, const ConversionSpec &spec, std::int64_t v) {
     std::uint64_t magnitude = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     put_integer(out, spec, magnitude, sign_for(v < 0, spec.flags));
 }
 
-void put_text(Sink &out, const Spec &spec, const char *s, std::size_t n) {
+void put_text(Sink &out, const ConversionSpec &spec, const char *s, std::size_t n) {
     put_field(out, spec, 0, n, false, [&] { out.put(s, n); });
 }
 
-void put_string(Sink &out, const Spec &spec, const char *s) {
+void put_string(Sink &out, const ConversionSpec &spec, const char *s) {
     // A null text is a caller's error; we show it rather than crash.
     if (!s) s = "(null)";
     // With a precision, read no further than it.
     std::size_t n = 0;
-    std::size_t max = spec.precision == kNoPrecision ? SIZE_MAX : to_size(spec.precision);
+    std::size_t max = spec.precision == no_precision ? SIZE_MAX : to_size(spec.precision);
     while (n < max && s[n]) ++n;
     put_text(out, spec, s, n);
 }
@@ -339,18 +339,18 @@ void put_string(Sink &out, const Spec &spec, const char *s) {
 // ---------------------------------------------------------------------------
 // Floating values.
 
-constexpr int kDigitCount = numbers::significant_digits;
+constexpr int digit_count = numbers::significant_digits;
 
 // A decimal exponent has at most 4 digits: a long double reaches 10^-4951
 // (10^-4931 for its least normal value, 19 digits further for subnormals).
-constexpr std::size_t kExpDigits = 4;
+constexpr std::size_t exponent_digits_max = 4;
 static_assert(std::numeric_limits<long double>::max_exponent10 < 10000 &&
               std::numeric_limits<long double>::min_exponent10 -
                       std::numeric_limits<long double>::digits10 - 1 > -10000);
 
 // Writes the exponent in the form e[+-]dd (at least two digits) to p;
 // returns the end.
-char *exponent_text(char *p, char letter, int exp) {
+char *write_exponent(char *p, char letter, int exp) {
     *p++ = letter;
     *p++ = exp < 0 ? '-' : '+';
     unsigned mag = exp < 0 ? 0u - static_cast<unsigned>(exp) : static_cast<unsigned>(exp);
@@ -371,15 +371,15 @@ using numbers::round_to;
 // Bodies up to this length are put together on the stack and go to the sink
 // in one piece: every fixed text of a value below 10^40 with up to 20
 // decimals, and every exponent text up to 20 decimals.
-constexpr std::size_t kShortBody = numbers::short_fixed_body;
+constexpr std::size_t short_body = numbers::short_fixed_body;
 
 // Writes the fixed form `f` as a field: a short body put together on the
 // stack and sent in one piece, a longer one run by run.
-void put_fixed(Sink &out, const Spec &spec, char sign, const numbers::FixedForm &f) {
+void put_fixed(Sink &out, const ConversionSpec &spec, char sign, const numbers::FixedForm &f) {
     const std::size_t body = numbers::fixed_length(f, false);
-    const bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
-    if (body <= kShortBody) {
-        char text[kShortBody + numbers::fixed_spill];
+    const bool zero_pad = (spec.flags & flag_zero) && !(spec.flags & flag_minus);
+    if (body <= short_body) {
+        char text[short_body + numbers::fixed_spill];
         numbers::write_fixed(text, f, false);
         put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
         return;
@@ -388,19 +388,19 @@ void put_fixed(Sink &out, const Spec &spec, char sign, const numbers::FixedForm 
 }
 
 // Exponent form with `decimals` digits after the mantissa's point.
-void put_scientific(Sink &out, const Spec &spec, char sign, const numbers::Digits &d, bool zero,
+void put_scientific(Sink &out, const ConversionSpec &spec, char sign, const numbers::Digits &d, bool zero,
                     std::size_t decimals, bool point) {
     int exp = zero ? 0 : d.point - 1;
     char letter = is_upper(spec.conv) ? 'E' : 'e';
     std::size_t body = 1 + (point ? 1 : 0) + decimals + exponent_length(exp);
-    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
-    if (body <= kShortBody) {
-        char text[kShortBody];
+    bool zero_pad = (spec.flags & flag_zero) && !(spec.flags & flag_minus);
+    if (body <= short_body) {
+        char text[short_body];
         numbers::BufferOut p{text};
         p.put(d.d[0]);
         if (point) p.put('.');
         numbers::put_digit_run(p, d, 1, decimals);
-        exponent_text(p.p, letter, exp);
+        write_exponent(p.p, letter, exp);
         put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
         return;
     }
@@ -408,20 +408,20 @@ void put_scientific(Sink &out, const Spec &spec, char sign, const numbers::Digit
         out.put(d.d[0]);
         if (point) out.put('.');
         numbers::put_digit_run(out, d, 1, decimals);
-        char exponent[2 + kExpDigits];
-        out.put(exponent, static_cast<std::size_t>(exponent_text(exponent, letter, exp) - exponent));
+        char exponent[2 + exponent_digits_max];
+        out.put(exponent, static_cast<std::size_t>(write_exponent(exponent, letter, exp) - exponent));
     });
 }
 
 // The number of significant digits left once trailing zeros go.
 std::size_t significant(const numbers::Digits &d) {
-    std::size_t n = kDigitCount;
+    std::size_t n = digit_count;
     while (n > 0 && d.d[n - 1] == '0') --n;
     return n;
 }
 
 // Infinities and NaN: the sign as for numbers, no zero padding.
-void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
+void put_non_finite(Sink &out, const ConversionSpec &spec, bool negative, bool nan) {
     bool upper = is_upper(spec.conv);
     const char *text = nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
     put_field(out, spec, sign_for(negative, spec.flags), 3, false, [&] { out.put(text, 3); });
@@ -429,13 +429,13 @@ void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
 
 // A finite value from its 16 digits; `zero` when it is exactly zero.
 // units: the 16 digits as one integer, or 0 when they are not at hand.
-void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t units, bool zero) {
-    bool alt = spec.flags & kAlt;
+void put_finite(Sink &out, const ConversionSpec &spec, numbers::Digits &d, std::uint64_t units, bool zero) {
+    bool alt = spec.flags & flag_alt;
     // An exact zero, -0.0 too, shows no "-" (but "+" or " " if asked, as a
     // positive value would); a negative value that rounds to zero keeps its
     // "-": -0.001 under "%.2f" is "-0.00".
     char sign = sign_for(d.negative && !zero, spec.flags);
-    long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
+    long precision = spec.precision == no_precision ? 6 : spec.precision;
     switch (spec.conv) {
     case 'f':
     case 'F': {
@@ -478,13 +478,13 @@ void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t u
 
 // A double's digits: under "f" and "F" as one integer, which the fixed
 // writer works from, without the digit string it may not need.
-numbers::Digits digits_of(const Spec &spec, double v, std::uint64_t &units) {
+numbers::Digits digits_of(const ConversionSpec &spec, double v, std::uint64_t &units) {
     if ((spec.conv != 'f' && spec.conv != 'F') || v == 0) return numbers::sixteen_digits(v, units);
     const numbers::SixteenUnits u = numbers::sixteen_units(v);
     units = u.units;
     return {{}, u.point, u.negative};
 }
-numbers::Digits digits_of(const Spec &, long double v, std::uint64_t &units) {
+numbers::Digits digits_of(const ConversionSpec &, long double v, std::uint64_t &units) {
     units = 0;  // not generated: the digit string serves
     return numbers::sixteen_digits(v);
 }
@@ -495,7 +495,7 @@ bool nan(double v) { return numbers::is_nan(v); }
 bool nan(long double v) { return std::isnan(v); }
 
 template <class T>
-void put_floating(Sink &out, const Spec &spec, T v) {
+void put_floating(Sink &out, const ConversionSpec &spec, T v) {
     if (!finite(v)) {
         put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
@@ -508,20 +508,20 @@ void put_floating(Sink &out, const Spec &spec, T v) {
 // ---------------------------------------------------------------------------
 // The engine.
 
-void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
+void put_conversion(Sink &out, const ConversionSpec &spec, ArgSource &args) {
     switch (spec.takes) {
     case Takes::Signed:
-        if (spec.size == kSizeL)
+        if (spec.size == size_l)
             put_signed(out, spec, args.next_long());
-        else if (spec.size == kSizeH)
+        else if (spec.size == size_h)
             put_signed(out, spec, static_cast<short>(args.next_int()));
         else
             put_signed(out, spec, args.next_int());
         return;
     case Takes::Unsigned:
-        if (spec.size == kSizeL)
+        if (spec.size == size_l)
             put_integer(out, spec, args.next_unsigned_long(), 0);
-        else if (spec.size == kSizeH)
+        else if (spec.size == size_h)
             put_integer(out, spec, static_cast<unsigned short>(args.next_unsigned()), 0);
         else
             put_integer(out, spec, args.next_unsigned(), 0);
@@ -535,7 +535,7 @@ void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
         put_string(out, spec, args.next_string());
         return;
     case Takes::Floating:
-        if (spec.size == kSizeBigL)
+        if (spec.size == size_big_l)
             put_floating(out, spec, args.next_long_double());
         else
             put_floating(out, spec, args.next_double());
@@ -546,7 +546,7 @@ void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
     assert(!"unreachable");
 }
 
-constexpr int kUnsupported = -1;
+constexpr int unsupported = -1;
 
 // Formats fmt into out.
 int run(Sink &out, const char *fmt, ArgSource &args) {
@@ -555,10 +555,10 @@ int run(Sink &out, const char *fmt, ArgSource &args) {
     while (*p) {
         if (opened) {
             opened = false;
-            Spec spec;
-            if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return kUnsupported;
+            ConversionSpec spec;
+            if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return unsupported;
             assert(spec.width >= 0);
-            assert(spec.precision >= kNoPrecision);
+            assert(spec.precision >= no_precision);
             put_conversion(out, spec, args);
             continue;
         }
@@ -577,8 +577,8 @@ int run(Sink &out, const char *fmt, ArgSource &args) {
         }
         opened = true;
     }
-    if (opened) return kUnsupported;  // a "%" that ends the format
-    if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
+    if (opened) return unsupported;  // a "%" that ends the format
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) return unsupported;
     return static_cast<int>(out.length());
 }
 
@@ -599,17 +599,17 @@ int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args) {
 }
 
 // True when `arg` is exactly what the conversion reads.
-bool fits(const Spec &spec, Arg::Kind kind) {
+bool fits(const ConversionSpec &spec, Arg::Kind kind) {
     switch (kind) {
     case Arg::Int:
         return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned || spec.takes == Takes::Char) &&
-               (spec.size == kNoSize || spec.size == kSizeH);
+               (spec.size == no_size || spec.size == size_h);
     case Arg::Long:
-        return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned) && spec.size == kSizeL;
+        return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned) && spec.size == size_l;
     case Arg::Double:
-        return spec.takes == Takes::Floating && (spec.size == kNoSize || spec.size == kSizeL);
+        return spec.takes == Takes::Floating && (spec.size == no_size || spec.size == size_l);
     case Arg::String:
-        return spec.takes == Takes::String && spec.size == kNoSize;
+        return spec.takes == Takes::String && spec.size == no_size;
     }
     return false;
 }
@@ -621,7 +621,7 @@ bool fits(const Spec &spec, Arg::Kind kind) {
 struct LoneConversion {
     const char *start = nullptr;
     const char *end = nullptr;  // past its letter
-    Spec spec;
+    ConversionSpec spec;
 };
 
 // False when the format has more than one conversion, one that reads a "*",
@@ -634,8 +634,8 @@ bool read_lone_conversion(const char *fmt, const Arg &arg, Opening opening, Lone
             ++p;
             continue;
         }
-        Spec spec;
-        if (!parse_spec(p, spec) || spec.width == kStar || spec.precision == kStar) return false;
+        ConversionSpec spec;
+        if (!parse_spec(p, spec) || spec.width == star_pending || spec.precision == star_pending) return false;
         if (lone.start != nullptr || !fits(spec, arg.kind)) return false;
         lone = {start, p, spec};
     }
@@ -668,14 +668,14 @@ int run_lone(Sink &out, const char *fmt, const LoneConversion &lone, const Arg &
         if (field) *field = {begin, out.length() - begin};
         put_literal(out, lone.end, lone.end + std::strlen(lone.end));
     }
-    if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) return unsupported;
     return static_cast<int>(out.length());
 }
 
-// Copies n bytes, 1 <= n <= kShortBody, in two copies of one size that
+// Copies n bytes, 1 <= n <= short_body, in two copies of one size that
 // overlap, which need no library call; bytes past n are not touched.
 void copy_short(char *to, const char *from, std::size_t n) {
-    static_assert(kShortBody == 64);
+    static_assert(short_body == 64);
     const auto two = [&](auto size) {
         std::memcpy(to, from, size);
         std::memcpy(to + n - size, from + n - size, size);
@@ -707,14 +707,14 @@ void copy_short(char *to, const char *from, std::size_t n) {
     }
     // The longest short text: its body, a comma for every three digits, the
     // sign and what the writer may spill.
-    constexpr std::size_t short_text = kShortBody + kShortBody / 3 + 1 + numbers::fixed_spill;
+    constexpr std::size_t short_text = short_body + short_body / 3 + 1 + numbers::fixed_spill;
     char text[short_text];
     const bool written = f.route != numbers::FixedForm::Route::Digits || length + numbers::fixed_spill <= short_text;
     if (written) {
         text[0] = '-';
         numbers::write_fixed(text + sign, f, grouped);
         if (length < cap) {
-            if (length <= kShortBody)
+            if (length <= short_body)
                 copy_short(buf, text, length);
             else
                 std::memcpy(buf, text, length);
@@ -729,7 +729,7 @@ void copy_short(char *to, const char *from, std::size_t n) {
         if (negative) out.put('-');
         numbers::put_fixed_digits(out, f, grouped);
     }
-    return finish(buf, cap, out.length(), out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length()));
+    return finish(buf, cap, out.length(), out.length() > static_cast<std::size_t>(INT_MAX) ? unsupported : static_cast<int>(out.length()));
 }
 
 // The precision of a format that is one fixed conversion of a double and
@@ -789,7 +789,7 @@ int format(char *buf, std::size_t cap, const char *fmt, ...) {
 }
 
 int vprint(const char *fmt, std::va_list ap) {
-    char chunk[kOutChunk];
+    char chunk[out_chunk];
     Sink out(chunk);
     std::va_list copy;
     va_copy(copy, ap);
@@ -813,7 +813,7 @@ int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Fiel
                Opening opening) {
     if (field) *field = {0, 0};
     LoneConversion lone;
-    if (!read_lone_conversion(fmt, arg, opening, lone)) return finish(buf, cap, 0, kUnsupported);
+    if (!read_lone_conversion(fmt, arg, opening, lone)) return finish(buf, cap, 0, unsupported);
     Sink out(buf, cap);
     const int n = run_lone(out, fmt, lone, arg, field);
     return finish(buf, cap, out.length(), n);
@@ -821,8 +821,8 @@ int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Fiel
 
 int print_arg(const char *fmt, const Arg &arg, Opening opening) {
     LoneConversion lone;
-    if (!read_lone_conversion(fmt, arg, opening, lone)) return kUnsupported;
-    char chunk[kOutChunk];
+    if (!read_lone_conversion(fmt, arg, opening, lone)) return unsupported;
+    char chunk[out_chunk];
     Sink out(chunk);
     const int n = run_lone(out, fmt, lone, arg, nullptr);
     out.flush();
@@ -831,23 +831,23 @@ int print_arg(const char *fmt, const Arg &arg, Opening opening) {
 
 int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
                     numbers::Digits digits, std::uint64_t units) {
-    Spec spec;
-    spec.precision = precision < 0 ? kNoPrecision : precision;
+    ConversionSpec spec;
+    spec.precision = precision < 0 ? no_precision : precision;
     spec.conv = conv;
     spec.takes = Takes::Floating;
-    assert(static_cast<unsigned char>(conv) < kCharCount &&
-           kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
+    assert(static_cast<unsigned char>(conv) < char_count &&
+           conversion_table[static_cast<unsigned char>(conv)].takes == Takes::Floating);
     Sink out(buf, cap);
     if (numbers::is_finite(value))
         put_finite(out, spec, digits, units, value == 0);
     else
         put_non_finite(out, spec, std::signbit(value), numbers::is_nan(value));
-    int n = out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length());
+    int n = out.length() > static_cast<std::size_t>(INT_MAX) ? unsupported : static_cast<int>(out.length());
     return finish(buf, cap, out.length(), n);
 }
 
 int format_fixed(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped) {
-    if (decimals < 0) return kUnsupported;
+    if (decimals < 0) return unsupported;
     // An exact zero, -0.0 too, shows no "-".
     return fixed_into(buf, cap, u.negative && u.units != 0, numbers::fixed_form(u, decimals, decimals > 0), grouped, true);
 }

@@ -6,7 +6,7 @@
 //   - Integers: every kept digit is among the 16 and the integer part and the
 //     decimals take at most 16 digits each, the usual case.  Both are
 //     integers, rounded half away from zero with one division, and go out as
-//     whole words of digits.
+//     integer_digits words of digits.
 //   - Units: another short text (body up to short_fixed_body) with at least
 //     one digit kept: the kept digits rounded as one integer, then zeros.
 //   - Digits: everything else (a value rounding to zero, a long double, a
@@ -25,7 +25,7 @@
 
 namespace numbers {
 
-// Bodies up to this length are written whole into a buffer: every fixed
+// Bodies up to this length are written integer_digits into a buffer: every fixed
 // text of a value below 10^40 with up to 20 decimals.
 inline constexpr std::size_t short_fixed_body = 64;
 // What write_fixed() may store past the end of a text of the Integers route.
@@ -36,7 +36,7 @@ struct FixedForm {
     Route route;
     bool point;     // a "." follows the integer part
     long decimals;
-    long whole;     // integer digits; 1 for a zero integer part
+    long integer_digits;     // integer digits; 1 for a zero integer part
     // Integers: the integer part and the decimals.
     std::uint64_t integer, fraction;
     // Units: the kept digits rounded, their number and the zeros past them.
@@ -95,8 +95,8 @@ constexpr int digit_count = significant_digits;
     const long point = kept - decimals;  // integer digits among the 16
     const long below_point = point < 1 ? digit_count : point > digit_count - 1 ? 1 : digit_count - point;
     const std::uint64_t upper = split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
-    const std::uint64_t integer_digits = point >= digit_count ? units : upper;
-    std::uint64_t integer = point > 0 ? integer_digits : 0;
+    const std::uint64_t integer_units = point >= digit_count ? units : upper;
+    std::uint64_t integer = point > 0 ? integer_units : 0;
     const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals)];
     std::uint64_t fraction = q - integer * unit;
     if (fraction == unit) {
@@ -107,8 +107,8 @@ constexpr int digit_count = significant_digits;
     f.fraction = fraction;
     // The integer part has the digits before the point, one more where the
     // rounding carried into a new one, and a 0 below 1.
-    f.whole = point > 0 ? point + (integer >= powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
-    return f.whole <= digit_count;  // a carry to 10^16 with no decimals has 17
+    f.integer_digits = point > 0 ? point + (integer >= powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
+    return f.integer_digits <= digit_count;  // a carry to 10^16 with no decimals has 17
 }
 
 // The Units route, when the body is short.
@@ -117,29 +117,29 @@ inline bool unit_digits(std::uint64_t units, long kept, long decimals, bool poin
     f.kept = kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept : units;
     f.zeros = kept < digit_count ? 0 : kept - digit_count;  // the digits past the 16th, which print as 0
     f.kept_length = static_cast<long>(decimal_length(f.kept));
-    const long whole = f.kept_length + f.zeros - decimals;  // the point, raised by a carry
-    f.whole = whole > 0 ? whole : 1;
-    const long body = f.whole + (point ? 1 : 0) + decimals;
+    const long integer_digits = f.kept_length + f.zeros - decimals;  // the point, raised by a carry
+    f.integer_digits = integer_digits > 0 ? integer_digits : 1;
+    const long body = f.integer_digits + (point ? 1 : 0) + decimals;
     return body <= static_cast<long>(short_fixed_body);
 }
 
 // Up to six integer digits, and the comma grouping gives them, as one word:
 // however many digits and commas there are, no branch decides it.
-inline char *integer_word(char *p, std::uint64_t integer, long whole, bool grouped) {
-    const std::uint64_t digits = eight_digit_chars(static_cast<std::uint32_t>(integer)) >> (8 * (8 - whole));
-    const DigitGroups groups = digit_groups(grouped ? whole : 0);
+inline char *integer_word(char *p, std::uint64_t integer, long integer_digits, bool grouped) {
+    const std::uint64_t digits = eight_digit_chars(static_cast<std::uint32_t>(integer)) >> (8 * (8 - integer_digits));
+    const DigitGroups groups = digit_groups(grouped ? integer_digits : 0);
     const long commas = groups.commas;
-    const long first = whole - 3 * commas;
+    const long first = integer_digits - 3 * commas;
     const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
     const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
     const std::uint64_t word = commas != 0 ? split : digits;
     std::memcpy(p, &word, sizeof word);
-    return p + whole + commas;
+    return p + integer_digits + commas;
 }
 
 // The integer digits in groups of three, with commas between them.
-inline char *grouped_digits(char *p, std::uint64_t integer, long whole) {
-    const DigitGroups groups = digit_groups(whole);
+inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits) {
+    const DigitGroups groups = digit_groups(integer_digits);
     long rest_groups = groups.commas;
     const PowerOfTenSplit top = split_at_power_of_ten(integer, static_cast<int>(3 * rest_groups));
     p = write_exact_digits(p, top.quotient, static_cast<int>(groups.first));
@@ -155,10 +155,10 @@ inline char *grouped_digits(char *p, std::uint64_t integer, long whole) {
 }
 
 [[gnu::always_inline]] inline char *write_integers(char *p, const FixedForm &f, bool grouped) {
-    if (f.whole <= 6)
-        p = integer_word(p, f.integer, f.whole, grouped);
+    if (f.integer_digits <= 6)
+        p = integer_word(p, f.integer, f.integer_digits, grouped);
     else
-        p = grouped ? grouped_digits(p, f.integer, f.whole) : write_exact_digits(p, f.integer, static_cast<int>(f.whole));
+        p = grouped ? grouped_digits(p, f.integer, f.integer_digits) : write_exact_digits(p, f.integer, static_cast<int>(f.integer_digits));
     *p = '.';
     p += f.point ? 1 : 0;
     const long decimals = f.decimals;
@@ -176,14 +176,14 @@ inline char *grouped_digits(char *p, std::uint64_t integer, long whole) {
 inline char *write_units(char *p, const FixedForm &f) {
     char runs[digit_runs_length];
     const char *digits = decimal_digits(f.kept, runs);
-    const long length = f.kept_length, whole = length + f.zeros - f.decimals;
-    if (whole > 0) {
+    const long length = f.kept_length, integer_digits = length + f.zeros - f.decimals;
+    if (integer_digits > 0) {
         // Integer digits, then decimals, from the digits and then zeros.
-        const long from_digits = whole < length ? whole : length;
+        const long from_digits = integer_digits < length ? integer_digits : length;
         std::memcpy(p, digits, static_cast<std::size_t>(from_digits));
         p += from_digits;
-        std::memset(p, '0', static_cast<std::size_t>(whole - from_digits));
-        p += whole - from_digits;
+        std::memset(p, '0', static_cast<std::size_t>(integer_digits - from_digits));
+        p += integer_digits - from_digits;
         if (f.point) *p++ = '.';
         const long rest = length - from_digits;
         std::memcpy(p, digits + from_digits, static_cast<std::size_t>(rest));
@@ -192,8 +192,8 @@ inline char *write_units(char *p, const FixedForm &f) {
     }
     *p++ = '0';
     if (f.point) *p++ = '.';
-    std::memset(p, '0', static_cast<std::size_t>(-whole));
-    p -= whole;
+    std::memset(p, '0', static_cast<std::size_t>(-integer_digits));
+    p -= integer_digits;
     std::memcpy(p, digits, static_cast<std::size_t>(length));
     std::memset(p + length, '0', static_cast<std::size_t>(f.zeros));
     return p + length + f.zeros;
@@ -207,7 +207,7 @@ inline FixedForm fixed_form_of_rounded(const Digits &d, long decimals, bool poin
     f.route = FixedForm::Route::Digits;
     f.point = point;
     f.decimals = decimals;
-    f.whole = d.point > 0 ? d.point : 1;
+    f.integer_digits = d.point > 0 ? d.point : 1;
     f.digits = d;
     return f;
 }
@@ -252,8 +252,8 @@ namespace fixed_detail {
 
 // The length of the text, sign excluded, commas included when grouped.
 inline std::size_t fixed_length(const FixedForm &f, bool grouped) {
-    const long commas = grouped ? digit_groups(f.whole).commas : 0;
-    return static_cast<std::size_t>(f.whole + commas + (f.point ? 1 : 0) + f.decimals);
+    const long commas = grouped ? digit_groups(f.integer_digits).commas : 0;
+    return static_cast<std::size_t>(f.integer_digits + commas + (f.point ? 1 : 0) + f.decimals);
 }
 
 // Writes the text of f, of the Digits route, to out, its integer digits
@@ -290,15 +290,15 @@ void put_fixed_digits(Out &out, const FixedForm &f, bool grouped) {
             // The commas are added to the body as it is copied.
             char body[short_fixed_body];
             const char *end = fixed_detail::write_units(body, f);
-            const DigitGroups groups = digit_groups(f.whole);
+            const DigitGroups groups = digit_groups(f.integer_digits);
             std::memcpy(p, body, static_cast<std::size_t>(groups.first));
             p += groups.first;
-            for (const char *from = body + groups.first; from < body + f.whole; from += 3) {
+            for (const char *from = body + groups.first; from < body + f.integer_digits; from += 3) {
                 *p++ = ',';
                 std::memcpy(p, from, 3);
                 p += 3;
             }
-            const char *rest = body + f.whole;
+            const char *rest = body + f.integer_digits;
             std::memcpy(p, rest, static_cast<std::size_t>(end - rest));
             return p + (end - rest);
         }

@@ -76,7 +76,7 @@ static_assert(sizeof(AnyValue) == 8);
 // dflt truncated toward zero to 64 bits.  Beyond the int64 range the
 // conversion would be undefined, so it saturates there, and NaN gives 0.
 // NaN is tested first: the ordered comparisons would raise "invalid" on it.
-int64_t whole_default(double dflt) {
+int64_t truncated_default(double dflt) {
     if (numbers::is_nan(dflt)) return 0;
     if (dflt >= 0x1p63) return std::numeric_limits<int64_t>::max();
     if (dflt < -0x1p63) return std::numeric_limits<int64_t>::min();
@@ -90,7 +90,7 @@ AnyValue default_value(const TypeRow &row, double dflt) {
     AnyValue v{};
     switch (row.reading) {
     case Reading::Integer: {
-        const auto bits = static_cast<uint64_t>(whole_default(dflt));
+        const auto bits = static_cast<uint64_t>(truncated_default(dflt));
         if (row.width == 1) v.u8 = static_cast<uint8_t>(bits);
         else if (row.width == 2) v.u16 = static_cast<uint16_t>(bits);
         else v.u32 = static_cast<uint32_t>(bits);
