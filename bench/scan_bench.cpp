@@ -8,6 +8,7 @@
 #include <double-conversion/double-conversion.h>
 #include <fast_float/fast_float.h>
 
+#include <cfenv>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -88,6 +89,23 @@ void BM_fast_float(benchmark::State &state) {
     });
 }
 
+// fast_float without its floating-point shortcut (w / 10^k in the FPU, taken
+// only when the rounding mode is to nearest): its integer path, the one our
+// scanner is held to, as it must raise no floating-point flag and read the
+// same value in every rounding mode.  The mode is set upward for the
+// timing; on these texts the values differ from nearest's, the work not.
+template <TextSet Set>
+void BM_fast_float_integer(benchmark::State &state) {
+    const int mode = std::fegetround();
+    std::fesetround(FE_UPWARD);
+    each_text(state, Set, [](const std::string &s) {
+        double d = 0;
+        fast_float::from_chars(s.data(), s.data() + s.size(), d);
+        return d;
+    });
+    std::fesetround(mode);
+}
+
 template <TextSet Set>
 void BM_double_conversion(benchmark::State &state) {
     static const double_conversion::StringToDoubleConverter converter(
@@ -120,6 +138,7 @@ void BM_scan_lf(benchmark::State &state) {
 ON_EVERY_SET(BM_strtod);
 ON_EVERY_SET(BM_from_chars);
 ON_EVERY_SET(BM_fast_float);
+ON_EVERY_SET(BM_fast_float_integer);
 ON_EVERY_SET(BM_double_conversion);
 ON_EVERY_SET(BM_parse_double);
 ON_EVERY_SET(BM_scan_lf);
@@ -135,6 +154,10 @@ int main(int argc, char **argv) {
           "BM_fast_float<benchio::set_s_texts>"},
          {"1-17 digits: engines::scan(\"%lf\") / fast_float::from_chars", "BM_scan_lf<digit_texts>",
           "BM_fast_float<digit_texts>"},
+         {"R: engines::scan(\"%lf\") / fast_float::from_chars, its integer path", "BM_scan_lf<benchio::set_r_texts>",
+          "BM_fast_float_integer<benchio::set_r_texts>"},
+         {"S: engines::scan(\"%lf\") / fast_float::from_chars, its integer path", "BM_scan_lf<benchio::set_s_texts>",
+          "BM_fast_float_integer<benchio::set_s_texts>"},
          {"R: engines::parse_double / fast_float::from_chars", "BM_parse_double<benchio::set_r_texts>",
           "BM_fast_float<benchio::set_r_texts>"},
          {"S: engines::parse_double / fast_float::from_chars", "BM_parse_double<benchio::set_s_texts>",

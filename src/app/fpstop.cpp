@@ -48,8 +48,11 @@ void fpstop_clear() { floating::fp_clear(stop_flags); }
 void fpstop_check() {
     int raised = floating::fp_raised(stop_flags);
     if (raised == 0) return;
-    for (const Stop &s : stops)
-        if (raised & s.flag) stop_program(s);
+    // raised holds one of the stops' flags at least: the first of them in
+    // order of precedence stops the program.
+    const Stop *s = stops;
+    while ((raised & s->flag) == 0) ++s;
+    stop_program(*s);
 }
 
 }  // namespace app

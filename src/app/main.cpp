@@ -21,9 +21,13 @@ int status_after_output() {
     console::flush_output();
     if (!console::output_failed()) return 0;
     char message[message_capacity];
-    int error = console::output_error();
-    int n = error ? engines::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error))
-                  : engines::format(message, sizeof message, "vantrel: write error\n");
+    const int error = console::output_error();
+    // C does not promise that a failed write sets errno, so the line may have
+    // no reason to give; but every C library we build for sets it, so no
+    // test can reach the line without one.
+    const int n = error != 0  // GCOVR_EXCL_BR_LINE: errno is set on every target
+                      ? engines::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error))
+                      : engines::format(message, sizeof message, "vantrel: write error\n");  // GCOVR_EXCL_LINE
     if (n > 0) console::write_err(message, std::strlen(message));
     return lost_output_status;
 }

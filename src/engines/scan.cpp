@@ -90,24 +90,38 @@ Significand leading_digits(const char *p, const char *end) {
     return kept;
 }
 
-// Whether all eight bytes of `word` are decimal digits: a byte is one when
-// its high half is 3 and adding 6 to it leaves the high half alone.
-constexpr bool eight_digits(std::uint64_t word) {
-    constexpr std::uint64_t highs = 0xF0F0F0F0F0F0F0F0u, sixes = 0x0606060606060606u;
-    return ((word & highs) | (((word + sixes) & highs) >> 4)) == 0x3333333333333333u;
+// Up to eight digits at a time from a word of eight bytes of the text, the
+// first byte the lowest.
+static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+
+// The number of digit bytes the word starts with, 0 to 8.  A byte is a digit
+// when neither adding 0x46 nor taking 0x30 sets its top bit; carries and
+// borrows move only upwards, from bytes past the first that is not a digit,
+// so the first flag raised is exact.
+constexpr int leading_digit_count(std::uint64_t word) {
+    const std::uint64_t not_digit =
+        ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u;
+    return std::countr_zero(not_digit) >> 3;
 }
 
-// The value of eight digit bytes, the first digit in the lowest byte: pairs
-// of digits, then pairs of pairs, then the two halves, each by one
+// The value of eight digit values 0 to 9, one a byte, the first in the
+// lowest: pairs, then pairs of pairs, then the halves, each by one
 // multiplication in parallel lanes.
-constexpr std::uint64_t eight_digits_value(std::uint64_t word) {
-    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
+constexpr std::uint64_t eight_digit_value(std::uint64_t digits) {
     constexpr std::uint64_t lanes = 0x000000FF000000FFu;
     constexpr std::uint64_t by_100 = 100 + (std::uint64_t{1000000} << 32);
     constexpr std::uint64_t by_1 = 1 + (std::uint64_t{10000} << 32);
-    word -= 0x3030303030303030u;
-    word = word * 10 + (word >> 8);
-    return ((word & lanes) * by_100 + ((word >> 16) & lanes) * by_1) >> 32;
+    digits = digits * 10 + (digits >> 8);
+    return ((digits & lanes) * by_100 + ((digits >> 16) & lanes) * by_1) >> 32;
+}
+
+// The value of the first `count` (0 to 8) bytes of the word, all digits:
+// shifted to the top, they leave zeros before them.  The bytes past them
+// may borrow upwards, but only into what the shift drops.
+constexpr std::uint64_t leading_digits_value(std::uint64_t word, int count) {
+    const std::uint64_t digits = word - 0x3030303030303030u;
+    const int shift = 64 - 8 * count;  // two steps, as 64 is too far for one
+    return eight_digit_value((digits << (shift / 2)) << (shift - shift / 2));
 }
 
 // How many digits a run takes one by one before its text's length is looked
@@ -122,18 +136,32 @@ struct DigitRun {
     std::uint64_t w;
 };
 
-// The rest of a long run at p, eight digits at a time as long as the text
-// (whose length is looked up) has eight bytes left.  Out of line, as few
-// runs reach it.
+// The rest of a long run at p, after digits_one_by_one digits of it, eight
+// bytes at a time: the digits each word starts with, then their value, with
+// no branch on where the run ends.  Where fewer than eight bytes are left,
+// the text's last eight are read and shifted down, zeros above what is left;
+// they start no earlier than the run's digits already read.  Out of line, as
+// few runs reach it.
 [[gnu::noinline]] DigitRun long_digit_run(const char *p, std::uint64_t w) {
+    static_assert(digits_one_by_one >= 6, "the text's last eight bytes lie within it");
     const char *text_end = p + std::strlen(p);
-    std::uint64_t word;
-    while (text_end - p >= 8 && (std::memcpy(&word, p, sizeof word), eight_digits(word))) {
-        w = w * 100000000u + eight_digits_value(word);
-        p += 8;
+    for (;;) {
+        const std::ptrdiff_t left = text_end - p;
+        std::uint64_t word;
+        if (left >= 8) {
+            std::memcpy(&word, p, sizeof word);
+        } else if (left >= 2) {
+            std::memcpy(&word, text_end - 8, sizeof word);
+            word >>= 8 * (8 - left);
+        } else {
+            for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
+            return {p, w};
+        }
+        const int count = leading_digit_count(word);
+        w = w * numbers::powers_of_ten[count] + leading_digits_value(word, count);
+        p += count;
+        if (count < 8) return {p, w};
     }
-    for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
-    return {p, w};
 }
 
 // Reads the run of decimal digits at p onto w (w x 10 + each digit, modulo
@@ -176,7 +204,10 @@ Significand long_significand(const char *mantissa, const char *integer_end, long
 [[gnu::always_inline]] inline DecimalText decimal_text(const char *s) {
     DecimalText t{s, s, s, false, 0, 0, false};
     const char *p = s;
-    if (*p == '+' || *p == '-') t.negative = *p++ == '-';
+    // The sign and the point are stepped over without a branch: whether
+    // they are there is as random as the answers typed.
+    t.negative = *p == '-';
+    p += t.negative || *p == '+';
     t.mantissa = p;
     DigitRun run = digit_run(p, 0);  // every digit, modulo 2^64
     const char *integer_end = p = run.end;

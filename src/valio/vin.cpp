@@ -83,22 +83,21 @@ int64_t truncated_default(double dflt) {
     return static_cast<int64_t>(dflt);
 }
 
-// The default as a value of the row's type: the low 8, 16 or 32 bits of the
-// whole default in two's complement (the same bits serve the signed and the
+// The default as a value of the row's type, which is not a text (a text's
+// default is its current value): the low 8, 16 or 32 bits of the whole
+// default in two's complement (the same bits serve the signed and the
 // unsigned type), the nearest single, or dflt itself.
 AnyValue default_value(const TypeRow &row, double dflt) {
     AnyValue v{};
-    switch (row.reading) {
-    case Reading::Integer: {
+    if (row.reading == Reading::Single) {
+        v.f = numbers::narrowed(dflt);
+    } else if (row.reading == Reading::Double) {
+        v.d = dflt;
+    } else {
         const auto bits = static_cast<uint64_t>(truncated_default(dflt));
         if (row.width == 1) v.u8 = static_cast<uint8_t>(bits);
         else if (row.width == 2) v.u16 = static_cast<uint16_t>(bits);
         else v.u32 = static_cast<uint32_t>(bits);
-        break;
-    }
-    case Reading::Single: v.f = numbers::narrowed(dflt); break;
-    case Reading::Double: v.d = dflt; break;
-    case Reading::Text: break;
     }
     return v;
 }

@@ -112,6 +112,24 @@ TEST(Output, KeepsTheFirstFailure) {
     if (o.status == 77) GTEST_SKIP() << "no /dev/full";
     EXPECT_EQ(o.err, "0 0 ENOSPC");  // both flushes failed; the first reason stays
 }
+
+// Standard error that cannot be written: write_err() says so, and standard
+// output still goes where it goes.
+TEST(Output, FailedStandardErrorIsReported) {
+    testio::Outcome o = testio::run_forked([] {
+        int full = open("/dev/full", O_WRONLY);
+        if (full < 0) std::_Exit(77);
+        dup2(full, 2);
+        close(full);
+        const bool written = console::write_err("x", 1);
+        console::write_out("y", 1);
+        console::flush_output();
+        std::_Exit(written ? 1 : 0);
+    });
+    if (o.status == 77) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "y");
+}
 #endif
 
 }  // namespace

@@ -272,6 +272,8 @@ TEST_F(SoftExtendedTest, RoundingToDouble) {
         {"negative zero", nzero, 1ULL << 63, 0},
         {"quiet NaN keeps its top bits", x80(0x7FFF, kQuiet | 0xFFFULL << 11 | 0x7FF), 0x7FF8000000000FFFULL, 0},
         {"signalling NaN is quietened", x80(kNeg | 0x7FFF, J | 1ULL << 11), 0xFFF8000000000001ULL, FE_INVALID},
+        {"unnormal is an invalid operand", x80(kOne, J >> 1), 0xFFF8000000000000ULL, FE_INVALID},
+        {"pseudo-infinity is an invalid operand", x80(0x7FFF, 0), 0xFFF8000000000000ULL, FE_INVALID},
     };
     for (const Row &r : rows) {
         int flags = 0;
@@ -298,6 +300,7 @@ TEST_F(SoftExtendedTest, RoundingToFloat) {
         {"denormal float", x80(kNeg | (0x3FFF - 149), J), 0x80000001U, 0},
         {"half the smallest denormal is zero", x80(0x3FFF - 150, J), 0, 0},
         {"signalling NaN is quietened", x80(0x7FFF, J | 1ULL << 40), 0x7FC00001U, FE_INVALID},
+        {"unnormal is an invalid operand", x80(kOne, J >> 1), 0xFFC00000U, FE_INVALID},
     };
     for (const Row &r : rows) {
         int flags = 0;
@@ -307,6 +310,40 @@ TEST_F(SoftExtendedTest, RoundingToFloat) {
         EXPECT_EQ(bits, r.bits) << r.why;
         EXPECT_EQ(flags, r.flags) << r.why;
     }
+}
+
+// The conversion operators round as the functions do and raise, in the
+// floating-point environment, the exceptions those report, where the
+// program's check of the flags finds them.
+TEST_F(SoftExtendedTest, ConversionOperatorsRaiseWhatTheyReport) {
+    struct Row {
+        const char *why;
+        SoftExtended x;
+        std::uint64_t double_bits;
+        std::uint32_t float_bits;
+        int double_flags, float_flags;
+    } rows[] = {
+        {"one", one, 0x3FF0000000000000ULL, 0x3F800000U, 0, 0},
+        {"rounded once to float", x80(kOne, J | 1ULL << 39 | 1ULL << 10), 0x3FF0000010000000ULL, 0x3F800001U, 0, 0},
+        {"beyond float's range", x80(kOne + 200, J), 0x4C70000000000000ULL, 0x7F800000U, 0, FE_OVERFLOW},
+        {"beyond double's range", x80(kNeg | (kOne + 1024), J), 0xFFF0000000000000ULL, 0xFF800000U, FE_OVERFLOW,
+         FE_OVERFLOW},
+        {"unnormal", x80(kOne, J >> 1), 0xFFF8000000000000ULL, 0xFFC00000U, FE_INVALID, FE_INVALID},
+    };
+    for (const Row &r : rows) {
+        const floating::SoftExtendedNumber w(r.x);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const double d = static_cast<double>(w);
+        EXPECT_EQ(std::fetestexcept(stop_flags), r.double_flags) << r.why;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const float f = static_cast<float>(w);
+        EXPECT_EQ(std::fetestexcept(stop_flags), r.float_flags) << r.why;
+        std::uint32_t f_bits = 0;
+        std::memcpy(&f_bits, &f, sizeof f_bits);
+        EXPECT_EQ(double_bits(d), r.double_bits) << r.why;
+        EXPECT_EQ(f_bits, r.float_bits) << r.why;
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST_F(SoftExtendedTest, FromDoubleIsExact) {

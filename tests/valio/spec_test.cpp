@@ -27,6 +27,9 @@ TEST(ReadSpec, ConversionLetterAndSuffix) {
         {"%%%lf", 4, ""},           // a pair, then the opening "%"
         {"%d items", 5, "ms"},      // after the opening "%", any floating letter
         {"100%%", -1, ""},          // no conversion opens
+        {"lf 100%%", -1, ""},       // nor here: floating letters, but every "%" escaped
+        {"le %d", -1, ""},          // a floating letter before the opening "%" only
+        {"lf %", -1, ""},           // a conversion cut off at the end
         {"%d", -1, ""},
         {"hd", -1, ""},
         {"", -1, ""},

@@ -210,6 +210,16 @@ TEST(TypedEntryPoints, KindAndSizeAgainstTheSpec) {
     }
 }
 
+// A code that names no type (cf's negative result) fits no object at all.
+TEST(TypedEntryPoints, NoObjectFitsACodeThatNamesNoType) {
+    for (int kind : {VALIO_KIND_SIGNED, VALIO_KIND_UNSIGNED, VALIO_KIND_FLOATING, VALIO_KIND_CHARACTER,
+                     VALIO_KIND_TEXT, VALIO_KIND_CHAR, VALIO_KIND_OTHER})
+        for (std::size_t size : {1u, 2u, 4u, 8u, 40u}) {
+            EXPECT_FALSE(valio::fits(cf("q"), kind, size)) << kind << ' ' << size;
+            EXPECT_FALSE(valio::fits(VT_DOUBLE + 1, kind, size)) << kind << ' ' << size;
+        }
+}
+
 // vin writes a whole answer line into a text: a text target told to have less
 // room is refused.
 TEST(TypedEntryPoints, TextTargetNeedsRoomForAnAnswerLine) {

@@ -132,6 +132,28 @@ TEST(VinFloat, DefaultIsTheNearestSingle) {
     EXPECT_TRUE(big.untouched_from(4));
 }
 
+// A NaN default for a float target is the quiet NaN of its sign, shown as
+// such, and made without raising "invalid".
+TEST(VinFloat, NanDefaultIsQuietAndRaisesNothing) {
+    struct Row {
+        double dflt;
+        const char *shown;
+        std::uint32_t stored;
+    } rows[] = {
+        {std::numeric_limits<double>::quiet_NaN(), "Rate [nan] ? ", 0x7FC00000u},
+        {-std::numeric_limits<double>::quiet_NaN(), "Rate [-nan] ? ", 0xFFC00000u},
+    };
+    for (const Row &r : rows) {
+        Guarded g;
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const std::string shown = ask("\n", "Rate", g.target(), "f", r.dflt);
+        EXPECT_EQ(std::fetestexcept(FE_INVALID), 0) << r.shown;
+        EXPECT_EQ(shown, r.shown);
+        EXPECT_EQ(g.head(4), bytes_of(r.stored)) << r.shown;
+        EXPECT_TRUE(g.untouched_from(4));
+    }
+}
+
 // Answers at the integer prompts: each row is written at exactly the type's
 // width, and the bytes after it stay as they were.
 TEST(VinInteger, AnswersAndDefaults) {
