@@ -21,6 +21,7 @@
 #include "numbers/float_bits.h"
 #include "numbers/number_text.h"
 #include "console/output.h"
+#include "console/sink.h"
 
 namespace engines {
 namespace {
@@ -40,8 +41,9 @@ class Sink {
 public:
     // Into buf: at most cap - 1 bytes of text, then the terminator.
     Sink(char *buf, std::size_t cap) : buf_(buf), window_(cap ? cap - 1 : 0), drains_(false) {}
-    // To standard output, through `chunk`.
-    explicit Sink(char (&chunk)[out_chunk]) : buf_(chunk), window_(out_chunk), drains_(true) {}
+    // Into `dest`, through `chunk`.
+    Sink(char (&chunk)[out_chunk], console::Sink &dest)
+        : buf_(chunk), window_(out_chunk), drains_(true), dest_(&dest) {}
 
     void put(const char *s, std::size_t n) {
         copy(n, [s](char *to, std::size_t from, std::size_t k) { std::memcpy(to, s + from, k); });
@@ -58,9 +60,9 @@ public:
     void fill(char c, std::size_t n) {
         copy(n, [c](char *to, std::size_t, std::size_t k) { std::memset(to, c, k); });
     }
-    // Sends what is left in the chunk (standard output only).
+    // Sends what is left in the chunk (a draining sink only).
     void flush() {
-        if (drains_ && used_ > 0 && !console::write_out(buf_, used_)) failed_ = true;
+        if (drains_ && used_ > 0 && !dest_->write(buf_, used_)) failed_ = true;
         if (drains_) used_ = 0;
     }
     std::size_t length() const { return total_; }
@@ -86,6 +88,7 @@ private:
     char *buf_;
     std::size_t window_;
     bool drains_;
+    console::Sink *dest_ = nullptr;
     std::size_t total_ = 0;
     std::size_t used_ = 0;  // bytes in the window
     bool failed_ = false;
@@ -789,8 +792,13 @@ int format(char *buf, std::size_t cap, const char *fmt, ...) {
 }
 
 int vprint(const char *fmt, std::va_list ap) {
+    console::Sink dest = console::Sink::standard_output();
+    return vprint(dest, fmt, ap);
+}
+
+int vprint(console::Sink &dest, const char *fmt, std::va_list ap) {
     char chunk[out_chunk];
-    Sink out(chunk);
+    Sink out(chunk, dest);
     std::va_list copy;
     va_copy(copy, ap);
     ArgSource args(copy);
@@ -808,6 +816,14 @@ int print(const char *fmt, ...) {
     return n;
 }
 
+int print(console::Sink &dest, const char *fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    int n = vprint(dest, fmt, ap);
+    va_end(ap);
+    return n;
+}
+
 
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field,
                Opening opening) {
@@ -820,10 +836,15 @@ int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Fiel
 }
 
 int print_arg(const char *fmt, const Arg &arg, Opening opening) {
+    console::Sink dest = console::Sink::standard_output();
+    return print_arg(dest, fmt, arg, opening);
+}
+
+int print_arg(console::Sink &dest, const char *fmt, const Arg &arg, Opening opening) {
     LoneConversion lone;
     if (!read_lone_conversion(fmt, arg, opening, lone)) return unsupported;
     char chunk[out_chunk];
-    Sink out(chunk);
+    Sink out(chunk, dest);
     const int n = run_lone(out, fmt, lone, arg, nullptr);
     out.flush();
     return out.failed() ? -1 : n;

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/sink.h"
 #include "numbers/number_text.h"
 
 // The compiler checks the arguments against the C standard's conversions; on
@@ -43,6 +44,9 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap);
 // standard output cannot be taken back.
 int print(const char *fmt, ...) CON_PRINTF_LIKE(1, 2);
 int vprint(const char *fmt, std::va_list ap);
+// The same into a sink (sink.h): -1 also when it could not be written.
+int print(console::Sink &dest, const char *fmt, ...) CON_PRINTF_LIKE(2, 3);
+int vprint(console::Sink &dest, const char *fmt, std::va_list ap);
 
 // One value whose type is known only at run time.  format_arg() refuses
 // (returns -1, the buffer left empty as for every -1) a format that would read anything but
@@ -77,8 +81,10 @@ enum class Opening : bool { Percent, Bare };
 
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg,
                Field *field = nullptr, Opening opening = Opening::Percent);
-// The same to standard output, in pieces, so the text has no length limit.
+// The same to standard output, or into a sink, in pieces, so the text has no
+// length limit.
 int print_arg(const char *fmt, const Arg &arg, Opening opening = Opening::Percent);
+int print_arg(console::Sink &dest, const char *fmt, const Arg &arg, Opening opening = Opening::Percent);
 
 // The text of the single conversion "%.<precision><conv>" (conv one of
 // "eEfFgG", no flags, no width) of value, whose 16 digits (for a finite

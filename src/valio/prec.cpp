@@ -30,6 +30,8 @@
 #include "numbers/nearest_binary.h"
 #include "floating/rounding_guard.h"
 #include "numbers/number_text.h"
+#include "console/sink.h"
+#include "console/stream_lock.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
 #include "valio/typed_value.h"
@@ -276,9 +278,14 @@ int valio::prec_of(const void *value, const Spec &spec) {
     return valio::prec_of_units(x, numbers::sixteen_units(x), *spec.first_floating, spec.code == VT_FLOAT);
 }
 
-int prec(const void *value, const char *spec) {
+int valio_prec(const void *value, const char *spec) {
     const floating::NearestRounding nearest;
-    const valio::Spec read = valio::read_spec_reporting(spec);
+    const valio::Spec read = valio::read_spec(spec);
+    if (read.code < 0) {
+        const console::StreamLock lock(stdout);
+        console::Sink out = console::Sink::standard_output(true);
+        valio::report_no_type(out);
+    }
     if (value == nullptr) return valio::no_count;
     return valio::prec_of(value, read);
 }

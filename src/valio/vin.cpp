@@ -3,6 +3,7 @@
 //
 // The prompt, the unit and a text's current value are always printed as the
 // arguments of a format, never as formats: any of them may hold a "%".
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,17 +11,15 @@
 
 #include "numbers/float_bits.h"
 #include "console/line_input.h"
-#include "console/output.h"
+#include "console/sink.h"
+#include "console/stream_lock.h"
 #include "floating/rounding_guard.h"
 #include "engines/scan.h"
 #include "valio/spec.h"
-#include "valio/text_out.h"
 #include "valio/valio.h"
 #include "valio/vpr.h"
 
 namespace {
-
-using valio::print_text;
 
 static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
               "VT_FLOAT is an IEEE single");
@@ -104,66 +103,107 @@ AnyValue default_value(const TypeRow &row, double dflt) {
 
 // Prints the prompt suffix: a blank, the unit (cut to unit_max bytes) and
 // "] ? ", or "] ? " alone.
-void print_suffix(const char *unit) {
+void print_suffix(console::Sink &out, const char *unit) {
     if (unit[0] != '\0') {
-        print_text(" ");
+        out.write(" ");
         std::size_t n = 0;
         while (n < unit_max && unit[n] != '\0') ++n;
-        print_text(unit, n);
+        out.write(unit, n);
     }
-    print_text(bare_suffix);
+    out.write(bare_suffix);
 }
+
+// The two streams of one call, whose locks the call holds, and what it did.
+struct Dialogue {
+    console::Sink &out;
+    std::FILE *in;
+    int read_error = 0;  // errno of a read that failed
+};
+
+enum class Outcome { Refused, Default, Answer };
 
 // Reads one line into answer and tells whether it is an answer at all: end of
 // input and a line too long for the buffer count as none.  The answer is the
 // text before the line's first zero byte.
-bool read_answer(char (&answer)[answer_cap]) {
-    console::flush_output();
+bool read_answer(Dialogue &d, char (&answer)[answer_cap]) {
+    d.out.flush();
     answer[0] = '\0';
-    const long n = console::read_line(answer, sizeof answer);
+    const long n = console::read_line(d.in, d.out, answer, sizeof answer, &d.read_error);
     return n >= 0 && n <= answer_max;
 }
 
 // The string branch: the current text is the default, and a non-empty answer
 // replaces it whole.
-void read_text(char *target) {
-    print_text(target);
-    print_text(bare_suffix);
+Outcome read_text(Dialogue &d, char *target) {
+    d.out.write(target);
+    d.out.write(bare_suffix);
     char answer[answer_cap];
-    if (read_answer(answer) && answer[0] != '\0')
-        std::memcpy(target, answer, std::strlen(answer) + 1);
+    if (!read_answer(d, answer) || answer[0] == '\0') return Outcome::Default;
+    std::memcpy(target, answer, std::strlen(answer) + 1);
+    return Outcome::Answer;
 }
 
 // The nine types other than a text: show the default, read, scan into the
 // target, and store the default when the scan assigns nothing.
-void read_value(void *target, const TypeRow &row, const valio::Spec &spec, double dflt, const char *unit) {
+Outcome read_value(Dialogue &d, void *target, const TypeRow &row, const valio::Spec &spec, double dflt,
+                   const char *unit) {
     const AnyValue shown = default_value(row, dflt);
-    valio::print_value("", &shown, spec);
-    print_suffix(unit);
+    valio::print_value(d.out, "", &shown, spec);
+    print_suffix(d.out, unit);
     char answer[answer_cap];
-    if (read_answer(answer) && engines::scan_into(answer, row.scan, target) == 1) return;
+    if (read_answer(d, answer) && engines::scan_into(answer, row.scan, target) == 1) return Outcome::Answer;
     std::memcpy(target, &shown, row.width);
+    return Outcome::Default;
+}
+
+Outcome refuse(Dialogue &d) {
+    d.out.put_line("VIN ERROR");
+    return Outcome::Refused;
+}
+
+Outcome prompt_call(Dialogue &d, const char *prompt, void *target, const char *spec, double dflt,
+                    const char *unit) {
+    if (prompt == nullptr || target == nullptr || unit == nullptr) return refuse(d);
+    const floating::NearestRounding nearest;
+    d.out.write(prompt);
+    d.out.write(" [");
+    const valio::Spec read = valio::read_spec_reporting(spec, d.out);
+    if (read.code < VT_CHAR || read.code > VT_DOUBLE) return refuse(d);
+    const TypeRow &row = type_rows[read.code];
+    if (row.reading == Reading::Text) return read_text(d, static_cast<char *>(target));
+    return read_value(d, target, row, read, dflt, unit);
 }
 
 }  // namespace
 
-extern "C" void vin(const char *prompt, void *target, const char *spec, double dflt,
-                    const char *unit) {
-    if (prompt == nullptr || target == nullptr || unit == nullptr) {
-        valio::print_line("VIN ERROR");
-        return;
+extern "C" void valio_vin(const char *prompt, void *target, const char *spec, double dflt,
+                          const char *unit) {
+    const console::StreamLock output(stdout);
+    const console::StreamLock input(stdin);
+    console::Sink out = console::Sink::standard_output(true);
+    Dialogue d{out, stdin};
+    prompt_call(d, prompt, target, spec, dflt, unit);
+}
+
+extern "C" int valio_fvin(FILE *in, FILE *out, const char *prompt, void *target, const char *spec,
+                          double dflt, const char *unit) {
+    if (in == nullptr || out == nullptr) {
+        errno = EINVAL;
+        return -1;
     }
-    const floating::NearestRounding nearest;
-    print_text(prompt);
-    print_text(" [");
-    const valio::Spec read = valio::read_spec_reporting(spec);
-    if (read.code < VT_CHAR || read.code > VT_DOUBLE) {
-        valio::print_line("VIN ERROR");
-        return;
+    // The output stream first, then the input stream, as every call takes them.
+    const console::StreamLock output(out);
+    const console::StreamLock input(in);
+    console::Sink sink = console::Sink::held_stream(out);
+    Dialogue d{sink, in};
+    const Outcome outcome = prompt_call(d, prompt, target, spec, dflt, unit);
+    if (sink.failed() || d.read_error != 0) {
+        errno = sink.failed() ? sink.error() : d.read_error;
+        return -1;
     }
-    const TypeRow &row = type_rows[read.code];
-    if (row.reading == Reading::Text)
-        read_text(static_cast<char *>(target));
-    else
-        read_value(target, row, read, dflt, unit);
+    if (outcome == Outcome::Refused) {
+        errno = EINVAL;
+        return -1;
+    }
+    return outcome == Outcome::Answer ? 1 : 0;
 }

@@ -20,11 +20,15 @@
 #include "engines/format.h"
 #include "floating/rounding_guard.h"
 #include "numbers/number_text.h"
+#include <cerrno>
+#include <climits>
+
+#include "console/sink.h"
+#include "console/stream_lock.h"
 #include "valio/engineering.h"
 #include "valio/grouping.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
-#include "valio/text_out.h"
 #include "valio/typed_value.h"
 #include "valio/valio.h"
 #include "valio/vpr.h"
@@ -198,14 +202,25 @@ bool mantissa_takes_comma(const char *text) {
            numbers::is_decimal_digit(p[3]);
 }
 
-using valio::print_text;
+bool refuse(console::Sink &out) {
+    out.put_line("vpr ERROR");
+    return false;
+}
 
-void refuse() { valio::print_line("vpr ERROR"); }
 
-void print_label(const char *name) {
+void print_label(console::Sink &out, const char *name) {
     if (!*name) return;
-    print_text(name);
-    print_text(" = ");
+    out.write(name);
+    out.write(" = ");
+}
+
+// vpr into out; false when it refused the call.
+// Inlined into each entry point: vpr on standard output pays no extra call.
+[[gnu::always_inline]] inline bool print_call(console::Sink &out, const char *name, const void *value,
+                                             const char *spec) {
+    if (name == nullptr || value == nullptr) return refuse(out);
+    const floating::NearestRounding nearest;
+    return valio::print_value(out, name, value, valio::read_spec_reporting(spec, out));
 }
 
 // Rewrites the text in engineering notation from the value; an engineering
@@ -223,35 +238,73 @@ void grouping_stage(ValueText &t) {
 
 }  // namespace
 
-void valio::print_value(const char *name, const void *value, const Spec &spec) {
-    if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse();
+bool valio::print_value(console::Sink &out, const char *name, const void *value, const Spec &spec) {
+    if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse(out);
 
     ValueText t;
     const Written written = is_floating(spec.code) && !spec.full ? bare_floating_text(t, value, spec)
                                                                  : formatted_text(t, value, spec);
-    if (written == Written::Refused) return refuse();
+    if (written == Written::Refused) return refuse(out);
     if (written == Written::TooLong) {
-        if (spec.code > VT_USHORT) return refuse();
+        if (spec.code > VT_USHORT) return refuse(out);
         // A character, text or 16-bit value too long for the text buffer
         // passes through no stage, so it is printed straight from its format.
         // The whole spec is in that format, so a line feed of the spec is in
         // the text.
-        print_label(name);
-        engines::print_arg(spec.text, value_arg(value, spec.code),
+        print_label(out, name);
+        engines::print_arg(out, spec.text, value_arg(value, spec.code),
                            spec.full ? engines::Opening::Percent : engines::Opening::Bare);
-        return;
+        return true;
     }
     if (t.by_engineering) engineering_stage(t, value, spec);
     if (!t.grouped && spec.code > VT_USHORT) grouping_stage(t);
 
-    print_label(name);
-    print_text(t.text, t.length);
+    print_label(out, name);
+    out.write(t.text, t.length);
     const char *begin = t.text, *end = begin + t.length;
-    if (spec.line_feed && std::find(begin, end, '\n') == end) print_text("\n");
+    if (spec.line_feed && std::find(begin, end, '\n') == end) out.write("\n");
+    return true;
 }
 
-void vpr(const char *name, const void *value, const char *spec) {
-    if (name == nullptr || value == nullptr) return refuse();
-    const floating::NearestRounding nearest;
-    valio::print_value(name, value, valio::read_spec_reporting(spec));
+int valio::call_result(const console::Sink &out, bool done) {
+    if (out.failed()) {
+        errno = out.error();
+        return -1;
+    }
+    if (!done) {
+        errno = EINVAL;
+        return -1;
+    }
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) {
+        errno = EOVERFLOW;
+        return -1;
+    }
+    return static_cast<int>(out.length());
+}
+
+void valio_vpr(const char *name, const void *value, const char *spec) {
+    const console::StreamLock lock(stdout);
+    console::Sink out = console::Sink::standard_output(true);
+    print_call(out, name, value, spec);
+}
+
+int valio_fvpr(FILE *out, const char *name, const void *value, const char *spec) {
+    if (out == nullptr) {
+        errno = EINVAL;
+        return -1;
+    }
+    const console::StreamLock lock(out);
+    console::Sink sink = console::Sink::held_stream(out);
+    const bool done = print_call(sink, name, value, spec);
+    return valio::call_result(sink, done);
+}
+
+int valio_snvpr(char *buf, size_t cap, const char *name, const void *value, const char *spec) {
+    if (buf == nullptr && cap > 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    console::Sink sink = console::Sink::buffer(buf, cap);
+    const bool done = print_call(sink, name, value, spec);
+    return valio::call_result(sink, done);
 }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include <cfloat>
+#include <cstdarg>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -393,6 +394,10 @@ TEST(Format, SizeLetters) {
     EXPECT_EQ(text("%.0Lf", 0.5L), "1");
     EXPECT_EQ(text("%Le", 1e4000L), "1.000000e+4000");  // beyond any double
     EXPECT_EQ(text("%LG", -1e-4000L), "-1E-4000");
+    // A long double infinity or NaN prints as a double's does.
+    constexpr long double inf_l = std::numeric_limits<long double>::infinity();
+    constexpr long double nan_l = std::numeric_limits<long double>::quiet_NaN();
+    EXPECT_EQ(text("%Lf|%+LE|%5Lg|%-5Le|", inf_l, -nan_l, nan_l, -inf_l), "inf|-NAN|  nan|-inf |");
     EXPECT_EQ(text("%d %Lg %s", 1, 2.5L, "x"), "1 2.5 x");  // a long double between others
 }
 
@@ -406,6 +411,49 @@ TEST(Format, StarWidthAndPrecision) {
     EXPECT_EQ(text("[%.*s]", 2, "abc"), "[ab]");
     EXPECT_EQ(text("[%0*d]", 4, 7), "[0007]");
     EXPECT_EQ(text("[%*d]", INT_MIN, 1), "<-1>");  // no positive width for it
+}
+
+// vformat() with the same arguments twice, into `first` and `second`: its
+// result when both agree, else -2.
+int vformat_twice(char *first, char *second, std::size_t cap, const char *fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    const int n = engines::vformat(first, cap, fmt, ap);
+    const int again = engines::vformat(second, cap, fmt, ap);
+    va_end(ap);
+    return n == again ? n : -2;
+}
+
+// vformat() reads its arguments through a copy of the caller's list, which
+// it leaves as it was: a second call formats the same arguments again, by
+// either of its routes (a lone fixed conversion, or any other format), for a
+// whole text, a cut one and a refused one.
+TEST(Format, VformatLeavesTheCallersArguments) {
+    struct Row {
+        const char *why;
+        std::size_t cap;
+        int (*call)(char *, char *, std::size_t);
+        int length;
+        const char *text;
+    } rows[] = {
+        {"several conversions", 64,
+         [](char *a, char *b, std::size_t n) { return vformat_twice(a, b, n, "%s=%.2lf|%d|%c", "x", 2.5, -7, 'q'); },
+         11, "x=2.50|-7|q"},
+        {"a lone fixed conversion", 64,
+         [](char *a, char *b, std::size_t n) { return vformat_twice(a, b, n, "%.3lf", 1234.5678); }, 8, "1234.568"},
+        {"a lone fixed conversion of zero", 64,
+         [](char *a, char *b, std::size_t n) { return vformat_twice(a, b, n, "%.2f", 0.0); }, 4, "0.00"},
+        {"a lone fixed conversion, cut", 4,
+         [](char *a, char *b, std::size_t n) { return vformat_twice(a, b, n, "%.3lf", -1234.5678); }, 9, "-12"},
+        {"a refused format", 64, [](char *a, char *b, std::size_t n) { return vformat_twice(a, b, n, "%d%x", 1, 2); },
+         -1, ""},
+    };
+    for (const Row &r : rows) {
+        char first[64], second[64];
+        EXPECT_EQ(r.call(first, second, r.cap), r.length) << r.why;
+        EXPECT_STREQ(first, r.text) << r.why;
+        EXPECT_STREQ(second, r.text) << r.why;
+    }
 }
 
 // A null text is a caller's error: it shows as "(null)", and the precision
