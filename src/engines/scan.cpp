@@ -362,7 +362,7 @@ IntegerText integer_text(const char *s) {
     return IntegerText{negative ? 0 - v : v, p};
 }
 
-enum class Target : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
+using Target = ScanTarget;
 
 // The conversion fmt names, or false when it is not one we scan: "%", an
 // optional size letter ("h" or "l") and the conversion letter, nothing more.
@@ -442,16 +442,21 @@ bool is_double_conversion(const char *fmt) {
 [[gnu::noinline]] int scan_other(const char *text, const char *fmt, void *target) {
     Target kind{};
     if (!conversion_target(fmt, kind)) return 0;
-    if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
-    const char *s = skip_space(text);
-    if (*s == '\0') return scan_eof;
-    return scan_number(s, kind, target);
+    return scan_into(text, kind, target);
 }
 
 }  // namespace
 
 int scan(const char *text, const char *fmt, void *target) {
     return is_double_conversion(fmt) ? scan_double(text, target) : scan_other(text, fmt, target);
+}
+
+int scan_into(const char *text, ScanTarget kind, void *target) {
+    if (kind == Target::Double) return scan_double(text, target);
+    if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
+    const char *s = skip_space(text);
+    if (*s == '\0') return scan_eof;
+    return scan_number(s, kind, target);
 }
 
 double parse_double(const char *text, const char **end) {

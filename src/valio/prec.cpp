@@ -94,18 +94,18 @@ struct Bounds {
 
 // The least whole number of units not below `units` (distances are at most
 // 10^16, so anything from 2^62 on acts alike).
-constexpr std::uint64_t whole_units(double units) {
+constexpr std::uint64_t ceiling_units(double units) {
     if (!(units > 0)) return 0;
     if (units >= 0x1p62) return std::uint64_t{1} << 62;
-    const auto whole = static_cast<std::uint64_t>(units);
-    return static_cast<double>(whole) < units ? whole + 1 : whole;
+    const auto truncated = static_cast<std::uint64_t>(units);
+    return static_cast<double>(truncated) < units ? truncated + 1 : truncated;
 }
 
 constexpr Bounds bounds_at(int point, bool single) {
     const double unit = pow10(point - digit_count);
     const double slack = single ? pow10(point - 7) : 2 * unit;
-    return {whole_units((tolerance / (1 + 1e-12) - slack) / unit),
-            whole_units((tolerance / (1 - 1e-12) + slack) / unit)};
+    return {ceiling_units((tolerance / (1 + 1e-12) - slack) / unit),
+            ceiling_units((tolerance / (1 - 1e-12) + slack) / unit)};
 }
 
 // The bounds for every point from bounds_min to bounds_max; beyond them every

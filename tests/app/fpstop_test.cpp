@@ -41,16 +41,16 @@ struct Case {
 // software extended arithmetic, which the centring iteration computes in
 // where long double is another format, on every target ...
 const Case software_cases[] = {
-    {"software zero by zero", [] { sink = static_cast<double>(floating::SoftWide(zero) / zero); }, invalid_message, 129},
+    {"software zero by zero", [] { sink = static_cast<double>(floating::SoftExtendedNumber(zero) / zero); }, invalid_message, 129},
     {"software infinity minus infinity",
-     [] { sink = static_cast<double>(floating::SoftWide(infinity) - infinity); }, invalid_message, 129},
-    {"software one by zero", [] { sink = static_cast<double>(-floating::SoftWide(one) / zero); }, divide_message, 131},
-    {"software rounding to double", [] { sink = static_cast<double>(floating::SoftWide(huge) * 2); },
+     [] { sink = static_cast<double>(floating::SoftExtendedNumber(infinity) - infinity); }, invalid_message, 129},
+    {"software one by zero", [] { sink = static_cast<double>(-floating::SoftExtendedNumber(one) / zero); }, divide_message, 131},
+    {"software rounding to double", [] { sink = static_cast<double>(floating::SoftExtendedNumber(huge) * 2); },
      overflow_message, 132},
-    {"software rounding to a denormal", [] { sink = static_cast<double>(floating::SoftWide(tiny) * 1e-10); }, "", 0},
-    {"software inexact", [] { sink = static_cast<double>(floating::SoftWide(one) / 3); }, "", 0},
+    {"software rounding to a denormal", [] { sink = static_cast<double>(floating::SoftExtendedNumber(tiny) * 1e-10); }, "", 0},
+    {"software inexact", [] { sink = static_cast<double>(floating::SoftExtendedNumber(one) / 3); }, "", 0},
     {"software exact arithmetic on infinities",
-     [] { sink = static_cast<double>(floating::SoftWide(infinity) * 2 + infinity); }, "", 0},
+     [] { sink = static_cast<double>(floating::SoftExtendedNumber(infinity) * 2 + infinity); }, "", 0},
 };
 
 #if FLOATING_FLAGS_IN_SOFTWARE
@@ -88,7 +88,7 @@ const Case hardware_cases[] = {
 // A division by zero in the arithmetic the program's stops come from.
 void divide_by_zero() {
     if constexpr (floating::fp_flags_in_software)
-        sink = static_cast<double>(floating::SoftWide(one) / zero);
+        sink = static_cast<double>(floating::SoftExtendedNumber(one) / zero);
     else
         sink = one / zero;
 }

@@ -910,19 +910,21 @@ TEST(Format, LoneFixedConversionMatchesTheEngine) {
             }
 }
 
-// The fixed writer vpr uses: the text of "%.<decimals>f", grouped when asked,
-// and nothing past cap; or -1 with nothing written at all, for zero, for a
-// value below one unit of its last decimal (vpr writes those through
-// format_floating), for more than 64 decimals or a body past 64 characters,
-// and for a text that does not fit with its terminator.
-TEST(FormatFixedUnits, WritesTheFixedTextOrNothing) {
+// The fixed writer vpr and the engineering stage use: the text of
+// "%.<decimals>f", grouped when asked, by whichever route the value takes
+// (short integers, a longer body, the digit string, zero), cut as format()
+// cuts it and nothing written past cap; -1 with nothing written only for
+// decimals below 0.
+TEST(FormatFixed, WritesTheFixedTextOfEveryRoute) {
     const std::string body_of_64 = "-1.5" + std::string(61, '0');  // and its sign
+    const std::string body_of_65 = "100000000000000000000." + std::string(43, '0');
+    const std::string decimals_65 = "1.5" + std::string(64, '0');
     struct Case {
         double value;
         int decimals;
         bool grouped;
         std::size_t cap;
-        const char *text;  // null: refused
+        const char *text;  // the whole text; null: refused
     } const cases[] = {
         {1234567.891, 2, true, 40, "1,234,567.89"},
         {1234567.891, 2, false, 40, "1234567.89"},
@@ -930,19 +932,23 @@ TEST(FormatFixedUnits, WritesTheFixedTextOrNothing) {
         {999.5, 0, true, 40, "1,000"},
         {0.15, 1, false, 40, "0.2"},
         {1234567.891, 2, true, 13, "1,234,567.89"},  // the terminator just fits
-        {1234567.891, 2, true, 12, nullptr},
+        {1234567.891, 2, true, 12, "1,234,567.89"},  // cut to 11 characters
         {-1.5, 62, false, 200, body_of_64.c_str()},
-        {1e20, 43, false, 200, nullptr},             // one of 65
-        {1.5, 65, false, 200, nullptr},
-        {0.0, 2, false, 40, nullptr},
-        {1e-12, 7, false, 40, nullptr},  // 0.0000000
-        {0.005, 2, false, 40, nullptr},  // 0.01, by rounding
-        {0.5, 0, false, 40, nullptr},    // 1, by rounding
+        {1e20, 43, false, 200, body_of_65.c_str()},  // past the short forms: run by run
+        {1.5, 65, false, 200, decimals_65.c_str()},
+        {1e20, 1, true, 200, "100,000,000,000,000,000,000.0"},
+        {0.0, 2, false, 40, "0.00"},
+        {-0.0, 2, true, 40, "0.00"},     // an exact zero shows no sign
+        {1e-12, 7, false, 40, "0.0000000"},
+        {-1e-12, 7, false, 40, "-0.0000000"},  // a value rounding to zero keeps it
+        {0.005, 2, false, 40, "0.01"},   // by rounding
+        {0.5, 0, false, 40, "1"},
+        {1.5, -1, false, 40, nullptr},
     };
     for (const Case &c : cases) {
         char buf[256];
         std::memset(buf, '#', sizeof buf);
-        const int n = engines::format_fixed_units(buf, c.cap, numbers::sixteen_units(c.value), c.decimals, c.grouped);
+        const int n = engines::format_fixed(buf, c.cap, numbers::sixteen_units(c.value), c.decimals, c.grouped);
         const std::string what = std::to_string(c.value) + " to " + std::to_string(c.decimals) + " cap " +
                                  std::to_string(c.cap);
         if (c.text == nullptr) {
@@ -952,7 +958,8 @@ TEST(FormatFixedUnits, WritesTheFixedTextOrNothing) {
         }
         const std::string expected = c.text;
         ASSERT_EQ(n, static_cast<int>(expected.size())) << what;
-        EXPECT_EQ(std::string(buf, expected.size() + 1), expected + '\0') << what;
+        const std::size_t kept = expected.size() < c.cap ? expected.size() : c.cap - 1;
+        EXPECT_EQ(std::string(buf, kept + 1), expected.substr(0, kept) + '\0') << what;
         EXPECT_EQ(std::string(buf + c.cap, sizeof buf - c.cap), std::string(sizeof buf - c.cap, '#')) << what;
     }
 }

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
 #include <type_traits>
 
 #include "engines/scan.h"
+#include "numbers/nearest_binary.h"
 #include "number_reference.h"
 #include "floating_types.h"
 #include "random_share.h"
@@ -399,6 +401,52 @@ TYPED_TEST(ParseFloating, ShortDecimalsRoundOnce) {
             ADD_FAILURE() << s;
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Runs of digits of every length up to 19 in the integer part and the
+// fraction, whatever follows them, each text in a block of exactly its size,
+// so that a sanitizer sees any read past its end: the reader takes runs a
+// word of eight bytes at a time and must end each one at its last digit.
+// The value is the nearest double of the digits as one integer, worked out
+// here digit by digit.
+TEST(ParseDouble, RunsOfEveryLengthEndAtTheirLastDigit) {
+    std::mt19937 rng(2027);
+    const char *const tails[] = {"", "e-5", ";", " 12345678", "E+17x"};
+    for (int whole = 0; whole <= 19; ++whole)
+        for (int decimals = -1; whole + decimals <= 19; ++decimals)  // -1: no point
+            for (const char *tail : tails) {
+                if (whole + decimals <= 0) continue;  // no digit: the forms tested above
+                std::string number;
+                std::uint64_t w = 0;
+                for (int i = 0; i < whole + (decimals > 0 ? decimals : 0); ++i) {
+                    if (i == whole) number += '.';
+                    const int digit = static_cast<int>(rng() % 10);
+                    number += static_cast<char>('0' + digit);
+                    w = w * 10 + static_cast<std::uint64_t>(digit);
+                }
+                if (decimals == 0) number += '.';
+                long long q = decimals > 0 ? -decimals : 0;
+                std::size_t consumed = number.size();
+                if (tail[0] == 'e') {
+                    q -= 5;
+                    consumed += 3;
+                } else if (tail[0] == 'E') {
+                    q += 17;
+                    consumed += 4;
+                }
+                const std::string text = number + tail;
+                auto block = std::make_unique<char[]>(text.size() + 1);
+                std::memcpy(block.get(), text.c_str(), text.size() + 1);
+                SCOPED_TRACE(text);
+                const char *end = nullptr;
+                const double read = engines::parse_double(block.get(), &end);
+                EXPECT_EQ(end, block.get() + consumed);
+                const double expected = numbers::nearest_double(w, q, false);
+                EXPECT_EQ(bits(read), bits(expected));
+                double scanned = -1;
+                EXPECT_EQ(engines::scan(block.get(), "%lf", &scanned), 1);
+                EXPECT_EQ(bits(scanned), bits(expected));
+            }
 }
 
 TEST(ParseDouble, ShortDecimalThatAnX87RoundsTwice) {

@@ -331,7 +331,7 @@ TEST_F(SoftExtendedTest, ConversionOperatorsRaiseWhatTheyReport) {
         {"unnormal", x80(kOne, J >> 1), 0xFFF8000000000000ULL, 0xFFC00000U, FE_INVALID, FE_INVALID},
     };
     for (const Row &r : rows) {
-        const floating::SoftWide w(r.x);
+        const floating::SoftExtendedNumber w(r.x);
         floating::fp_clear(FE_ALL_EXCEPT);
         const double d = static_cast<double>(w);
         EXPECT_EQ(floating::fp_raised(stop_flags), r.double_flags) << r.why;

@@ -242,9 +242,9 @@ TEST(VinInteger, NanDefaultRaisesNoException) {
     };
     for (const Row &r : rows) {
         Guarded g;
-        std::feclearexcept(FE_ALL_EXCEPT);
+        floating::fp_clear(FE_ALL_EXCEPT);
         const std::string shown = ask("\n", "N", g.target(), r.spec, std::nan(""));
-        EXPECT_EQ(std::fetestexcept(FE_INVALID), 0) << r.spec;
+        EXPECT_EQ(floating::fp_raised(FE_INVALID), 0) << r.spec;
         EXPECT_EQ(shown, r.shown) << r.spec;
         EXPECT_EQ(g.head(r.width), std::string(r.width, '\0')) << r.spec;
         EXPECT_TRUE(g.untouched_from(r.width)) << r.spec;
