@@ -19,7 +19,7 @@ int main(void) {
 
     VALIO_PROMPT("Pieces", &pieces, "d", 12.0, "");
     VALIO_PROMPT("Bar length", &length, "lf", 2500.5, "mm");
-    VALIO_PROMPT("Shift", shift, "s", 0.0, "");
+    VALIO_PROMPT("Shift", &shift, "s", 0.0, "");  /* the array's address: its room is seen */
 
     VALIO_PRINT("\npieces", &pieces, "d\n");
     VALIO_PRINT("length", &length, "lf mm\n");

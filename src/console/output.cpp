@@ -7,8 +7,11 @@
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <io.h>
 #endif
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,28 +21,45 @@
 namespace console {
 namespace {
 
-bool g_out_failed = false;
-int g_out_error = 0;
-
-#if defined(_WIN32)
-// Windows' C library reports a write to a pipe whose reader has gone as
-// EINVAL; the reason given is the one every other system gives.
-int write_errno() {
-    const int error = errno;
-    const bool to_pipe = GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_PIPE;
-    return error == EINVAL && to_pipe ? EPIPE : error;
-}
-#else
-int write_errno() { return errno; }
-#endif
+// Several threads may fail at once: the first errno is kept.  errno itself
+// is left as the failure set it, for the caller that saw it.
+std::atomic<int> g_out_error{0};
 
 bool note_out(bool ok) {
-    if (!ok && !g_out_failed) g_out_error = write_errno();
-    if (!ok) g_out_failed = true;
-    return ok;
+    if (ok) return true;
+    int error = stream_errno(stdout);
+    if (error == 0) error = EIO;
+    int none = 0;
+    g_out_error.compare_exchange_strong(none, error, std::memory_order_relaxed);
+    return false;
 }
 
+#if defined(__GLIBC__)
+std::size_t fwrite_held(const char *text, std::size_t n) { return fwrite_unlocked(text, 1, n, stdout); }
+#else
+std::size_t fwrite_held(const char *text, std::size_t n) { return std::fwrite(text, 1, n, stdout); }
+#endif
+
 }  // namespace
+
+#if defined(_WIN32)
+int stream_errno(std::FILE *stream) {
+    const int error = errno;
+    if (error != EINVAL) return error;
+    const int fd = _fileno(stream);
+    const auto handle = fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    const bool to_pipe = handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_PIPE;
+    return to_pipe ? EPIPE : error;
+}
+#else
+int stream_errno(std::FILE * /*stream*/) { return errno; }
+#endif
+
+bool write_out_held(const char *text, std::size_t n) {
+    if (n == 0) return true;
+    use_binary_streams();
+    return note_out(fwrite_held(text, n) == n);
+}
 
 bool write_out(const char *text, std::size_t n) {
     if (n == 0) return true;
@@ -64,8 +84,8 @@ bool flush_output() {
     return out_ok && err_ok;
 }
 
-bool output_failed() { return g_out_failed; }
+bool output_failed() { return g_out_error.load(std::memory_order_relaxed) != 0; }
 
-int output_error() { return g_out_error; }
+int output_error() { return g_out_error.load(std::memory_order_relaxed); }
 
 }  // namespace console

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 namespace console {
 
 // Writes n bytes to standard output; returns false if they could not be written.
 bool write_out(const char *text, std::size_t n);
+// write_out() for a caller that holds standard output's lock (stream_lock.h).
+bool write_out_held(const char *text, std::size_t n);
 // Writes the text and a newline to standard output.
 bool put_line(const char *text);
 // Writes n bytes to standard error, unbuffered.
@@ -18,5 +21,8 @@ bool output_failed();
 // The errno of the first failed write or flush to standard output; 0 while
 // none has failed.
 int output_error();
+// The errno that a failed write to the stream has left, as every system
+// names it (Windows reports a pipe whose reader has gone as EINVAL: EPIPE).
+int stream_errno(std::FILE *stream);
 
 }  // namespace console

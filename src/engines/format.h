@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/sink.h"
 #include "numbers/number_text.h"
 
 // The compiler checks the arguments against the C standard's conversions; on
@@ -43,6 +44,9 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap);
 // standard output cannot be taken back.
 int print(const char *fmt, ...) CON_PRINTF_LIKE(1, 2);
 int vprint(const char *fmt, std::va_list ap);
+// The same into a sink (sink.h): -1 also when it could not be written.
+int print(console::Sink &dest, const char *fmt, ...) CON_PRINTF_LIKE(2, 3);
+int vprint(console::Sink &dest, const char *fmt, std::va_list ap);
 
 // One value whose type is known only at run time.  format_arg() refuses
 // (returns -1, the buffer left empty as for every -1) a format that would read anything but
@@ -77,8 +81,10 @@ enum class Opening : bool { Percent, Bare };
 
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg,
                Field *field = nullptr, Opening opening = Opening::Percent);
-// The same to standard output, in pieces, so the text has no length limit.
+// The same to standard output, or into a sink, in pieces, so the text has no
+// length limit.
 int print_arg(const char *fmt, const Arg &arg, Opening opening = Opening::Percent);
+int print_arg(console::Sink &dest, const char *fmt, const Arg &arg, Opening opening = Opening::Percent);
 
 // The text of the single conversion "%.<precision><conv>" (conv one of
 // "eEfFgG", no flags, no width) of value, whose 16 digits (for a finite
@@ -88,17 +94,14 @@ int print_arg(const char *fmt, const Arg &arg, Opening opening = Opening::Percen
 int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
                     numbers::Digits digits, std::uint64_t units);
 
-// The text of "%.<decimals>f" of the nonzero finite double whose 16 digits are
-// `u` (from sixteen_units), with a comma between every group of three integer
-// digits when `grouped`: its length, or -1 when the value is zero, when it
-// lies below one unit of the last decimal (its 16 digits start past the
-// decimals: the text is all zeros, or that one unit by rounding; format_floating
-// writes those), when its text is longer than the short forms this writes
-// (decimals above 64, or a body past 64 characters) or when it would not fit
-// cap with its terminator.  Unlike
-// format(), it may also write bytes of buf past the terminator, up to cap
-// (buf is the caller's scratch): its digits go out as whole words.  Nothing
-// is written on -1.
-int format_fixed_units(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped);
+// The text of "%.<decimals>f" of the finite double whose 16 digits are `u`
+// (from sixteen_units), with a comma between every group of three integer
+// digits when `grouped` (numbers/digit_groups.h): the same bytes, result and
+// cut as format() of that conversion gives, commas aside, from the one fixed
+// writer (numbers/fixed_text.h), without a format to parse; -1, with nothing
+// written, for decimals below 0.  Unlike format(), it may also write bytes of
+// buf past the terminator, up to cap (buf is the caller's scratch): short
+// digits go out as whole words.
+int format_fixed(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped);
 
 }  // namespace engines

@@ -25,11 +25,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/float_bits.h"
 #include "numbers/nearest_binary.h"
 #include "floating/rounding_guard.h"
 #include "numbers/number_text.h"
+#include "console/sink.h"
+#include "console/stream_lock.h"
 #include "valio/prec.h"
 #include "valio/spec.h"
 #include "valio/typed_value.h"
@@ -91,18 +94,18 @@ struct Bounds {
 
 // The least whole number of units not below `units` (distances are at most
 // 10^16, so anything from 2^62 on acts alike).
-constexpr std::uint64_t whole_units(double units) {
+constexpr std::uint64_t ceiling_units(double units) {
     if (!(units > 0)) return 0;
     if (units >= 0x1p62) return std::uint64_t{1} << 62;
-    const auto whole = static_cast<std::uint64_t>(units);
-    return static_cast<double>(whole) < units ? whole + 1 : whole;
+    const auto truncated = static_cast<std::uint64_t>(units);
+    return static_cast<double>(truncated) < units ? truncated + 1 : truncated;
 }
 
 constexpr Bounds bounds_at(int point, bool single) {
     const double unit = pow10(point - digit_count);
     const double slack = single ? pow10(point - 7) : 2 * unit;
-    return {whole_units((tolerance / (1 + 1e-12) - slack) / unit),
-            whole_units((tolerance / (1 - 1e-12) + slack) / unit)};
+    return {ceiling_units((tolerance / (1 + 1e-12) - slack) / unit),
+            ceiling_units((tolerance / (1 - 1e-12) + slack) / unit)};
 }
 
 // The bounds for every point from bounds_min to bounds_max; beyond them every
@@ -144,17 +147,14 @@ bool meets_tolerance(double value, double back, bool single) {
 namespace {
 
 // Bit i set when digit i of the 16 is one of 1 to 8, eight digits at a time
-// (the first digit in the lowest byte, as the bytes of a little-endian word):
+// (the first digit in the lowest byte of its word):
 // with each byte holding its digit's value v (0 to 9), v + 0x7f has its top
 // bit set from v = 1 on and v + 0x77 from v = 9 on, and no byte carries into
 // the next.
 unsigned middle_digits(const numbers::Digits &digits) {
-    static_assert(std::endian::native == std::endian::little, "digit i is byte i of its word");
     unsigned mask = 0;
     for (std::size_t half = 0; half < 2; ++half) {
-        std::uint64_t chars;
-        std::memcpy(&chars, digits.d + 8 * half, sizeof chars);
-        const std::uint64_t v = chars ^ 0x3030303030303030u;
+        const std::uint64_t v = numbers::load_little64(digits.d + 8 * half) ^ 0x3030303030303030u;
         const std::uint64_t tops = (v + 0x7f7f7f7f7f7f7f7fu) & ~(v + 0x7777777777777777u) & 0x8080808080808080u;
         // The multiplication gathers the top bit of byte k into bit 56 + k;
         // its partial products never meet, so nothing carries.
@@ -276,9 +276,14 @@ int valio::prec_of(const void *value, const Spec &spec) {
     return valio::prec_of_units(x, numbers::sixteen_units(x), *spec.first_floating, spec.code == VT_FLOAT);
 }
 
-int prec(const void *value, const char *spec) {
+int valio_prec(const void *value, const char *spec) {
     const floating::NearestRounding nearest;
-    const valio::Spec read = valio::read_spec_reporting(spec);
+    const valio::Spec read = valio::read_spec(spec);
+    if (read.code < 0) {
+        const console::StreamLock lock(stdout);
+        console::Sink out = console::Sink::standard_output(true);
+        valio::report_no_type(out);
+    }
     if (value == nullptr) return valio::no_count;
     return valio::prec_of(value, read);
 }

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "console/sink.h"
+
 namespace valio {
 
 struct Spec {
@@ -31,13 +33,13 @@ struct Spec {
 Spec read_spec(const char *text);
 
 // Prints cf's line "cf ERROR", for a spec that names no type.
-void report_no_type();
+void report_no_type(console::Sink &out);
 
 // read_spec(), printing that line when the spec names no type, as every
 // routine that classifies a spec does.
-inline Spec read_spec_reporting(const char *text) {
+inline Spec read_spec_reporting(const char *text, console::Sink &out) {
     Spec spec = read_spec(text);
-    if (spec.code < 0) report_no_type();
+    if (spec.code < 0) report_no_type(out);
     return spec;
 }
 

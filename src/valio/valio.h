@@ -14,10 +14,20 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
+
+/* The version of this header; valio_version() gives that of the library
+ * that runs.  A minor version adds names and changes none. */
+#define VALIO_VERSION_MAJOR 1
+#define VALIO_VERSION_MINOR 1
+#define VALIO_VERSION_PATCH 0
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* "MAJOR.MINOR.PATCH" of the library that runs, such as "1.1.0". */
+const char *valio_version(void);
 
 enum {
     VT_CHAR = 0,    /* int8_t (signed character) */
@@ -39,7 +49,7 @@ enum {
  * of "eEfFgG" VT_FLOAT, each overriding the last; "h" then subtracts 2, and
  * "l"/"L" adds 1 to VT_FLOAT and 2 to anything else.  So "lf" is VT_DOUBLE,
  * "hd" VT_SHORT, "%lf sec" VT_CHAR and "l" alone VT_STRING. */
-int8_t cf(const char *spec);
+int8_t valio_cf(const char *spec);
 
 /* The least count n from 0 to 9 for which the floating value at `value`,
  * printed with "%.n" ("%.nl" for VT_DOUBLE) and the spec's leftmost letter of
@@ -56,7 +66,7 @@ int8_t cf(const char *spec);
  * Infinities and NaNs give 10, as no text reads back within the tolerance of
  * them; so does a spec without any floating letter, and a null value or
  * spec.  Prints nothing unless cf does (a null spec prints "cf ERROR"). */
-int prec(const void *value, const char *spec);
+int valio_prec(const void *value, const char *spec);
 
 /* Prints the value at `value` (for VT_STRING the text itself) as `spec`
  * selects, after "name = " when name is not empty (never null).  The name, like every text
@@ -88,7 +98,7 @@ int prec(const void *value, const char *spec);
  *
  * Infinities and NaNs print as the formatter gives them: "inf", "-inf",
  * "nan", "-nan" ("INF", "NAN" for E, F and G). */
-void vpr(const char *name, const void *value, const char *spec);
+void valio_vpr(const char *name, const void *value, const char *spec);
 
 /* Prints "prompt [default unit] ? ", reads one line and stores the value it
  * starts with at `target`, or the default when it yields none.
@@ -127,8 +137,55 @@ void vpr(const char *name, const void *value, const char *spec);
  * mode the caller has set (those of round-to-nearest), leave that mode as it
  * was, and raise none of the invalid-operation, division-by-zero and
  * overflow exceptions, whatever the value. */
+void valio_vin(const char *prompt, void *target, const char *spec, double dflt,
+               const char *unit);
+
+/* cf, prec, vpr and vin are the four above under their short names, which
+ * the documents use: valio_cf is cf, and so on.  The library itself calls
+ * only the valio_ names, so a program may define a function of a short
+ * name for its own use; its calls reach its own function.  Defining
+ * VALIO_NO_SHORT_NAMES before this header leaves the short names
+ * undeclared, for a program whose own function has another signature. */
+#ifndef VALIO_NO_SHORT_NAMES
+int8_t cf(const char *spec);
+int prec(const void *value, const char *spec);
+void vpr(const char *name, const void *value, const char *spec);
 void vin(const char *prompt, void *target, const char *spec, double dflt,
          const char *unit);
+#endif
+
+/* Streams and buffers.  The same routines on any stream, or into a buffer.
+ *
+ * valio_fvpr is vpr with every byte it prints (its error lines included)
+ * written to `out`.  Its result is the number of bytes written, or -1 when
+ * the call was refused (errno EINVAL: vpr printed "vpr ERROR", a null
+ * stream) or the stream failed (errno as the stream left it: ENOSPC on a
+ * full device, EPIPE on a pipe whose reader has gone).  Like fprintf it
+ * hands the bytes to the stream's buffer: a fully buffered stream reports a
+ * failure when its buffer is written out.
+ *
+ * valio_snvpr writes the same bytes into buf with snprintf's contract: buf
+ * may be null when cap is 0; it is terminated whenever cap > 0; the result
+ * is the whole length, so a result >= cap shows that the text was cut.  A
+ * refused call gives -1 (errno EINVAL), buf holding its error lines as far
+ * as they fit.
+ *
+ * valio_fvin is vin with its prompt on `out` and its answer from `in`: 1
+ * when the answer was stored, 0 when the default was stored (an answer that
+ * yields no value, end of input), -1 when the call was refused ("VIN ERROR",
+ * the target untouched; errno EINVAL, also for a null stream) or a stream
+ * failed (errno as it left it; the target then holds what was stored).  The
+ * line feed vin writes after an end of input at a terminal is written when
+ * `in` and `out` are both terminals.
+ *
+ * Each call holds the lock of its stream (valio_fvin: that of `out`, then
+ * that of `in`) for everything it writes and reads, as vpr and vin hold
+ * those of standard output and input: lines of calls in several threads
+ * never mix. */
+int valio_fvpr(FILE *out, const char *name, const void *value, const char *spec);
+int valio_snvpr(char *buf, size_t cap, const char *name, const void *value, const char *spec);
+int valio_fvin(FILE *in, FILE *out, const char *prompt, void *target, const char *spec,
+               double dflt, const char *unit);
 
 /* Typed calls.  vpr and vin trust the spec to name the type of the object
  * at the address they are given.  VALIO_PRINT and VALIO_PROMPT take a typed
@@ -152,9 +209,14 @@ void vin(const char *prompt, void *target, const char *spec, double dflt,
  * valio::print and valio::prompt of valio.hpp check a literal spec while
  * compiling.
  *
- * In C the macros need C11 (_Generic).  C cannot tell a char array from a
- * pointer to one char, so a char pointer matches both "c" and "s"; a text
- * target of VALIO_PROMPT must still have room for 40 characters. */
+ * In C the macros need C11 (_Generic).  A text is a char array or a char
+ * pointer.  VALIO_PROMPT and VALIO_FPROMPT write a whole answer line into a
+ * text target, so they take a text target only as the address of an array
+ * of 40 characters or more (&name, for char name[40]), whose room they see:
+ * the address of a smaller array does not compile, and a char pointer,
+ * whose room they cannot see, is refused for "s" when the call runs ("VIN
+ * ERROR", nothing read or written); it still serves "c", as one character.
+ * VALIO_PRINT takes a text through a char pointer or an array's address. */
 enum {
     VALIO_KIND_OTHER = 0,      /* matches no type code */
     VALIO_KIND_CHARACTER = 1,  /* one 8-bit character: VT_CHAR */
@@ -162,13 +224,23 @@ enum {
     VALIO_KIND_CHAR = 3,       /* C's char: a character or a text */
     VALIO_KIND_SIGNED = 4,     /* signed integer */
     VALIO_KIND_UNSIGNED = 5,   /* unsigned integer */
-    VALIO_KIND_FLOATING = 6    /* floating value */
+    VALIO_KIND_FLOATING = 6,   /* floating value */
+    VALIO_KIND_LONG_DOUBLE = 7 /* long double: matches no type code, even
+                                  where it is the same size as double */
 };
 
 /* vpr and vin for an object of that kind and size. */
 void valio_print(const char *name, const void *value, int kind, size_t size,
                  const char *spec);
 void valio_prompt(const char *prompt, void *target, int kind, size_t size,
+                  const char *spec, double dflt, const char *unit);
+/* valio_fvpr, valio_snvpr and valio_fvin for an object of that kind and size;
+ * a refused object gives -1 with errno EINVAL after the error line. */
+int valio_fprint(FILE *out, const char *name, const void *value, int kind, size_t size,
+                 const char *spec);
+int valio_snprint(char *buf, size_t cap, const char *name, const void *value, int kind,
+                  size_t size, const char *spec);
+int valio_fprompt(FILE *in, FILE *out, const char *prompt, void *target, int kind, size_t size,
                   const char *spec, double dflt, const char *unit);
 
 #ifdef __cplusplus
@@ -179,6 +251,8 @@ void valio_prompt(const char *prompt, void *target, int kind, size_t size,
 /* The same macros in C++, where overloads on the pointer's type give the
  * kind without evaluating the pointer. */
 constexpr int valio_kind_of_(const char * /*object*/) { return VALIO_KIND_CHAR; }
+template <size_t N>
+constexpr int valio_kind_of_(const char (* /*object*/)[N]) { return VALIO_KIND_TEXT; }
 constexpr int valio_kind_of_(const signed char * /*object*/) { return VALIO_KIND_CHARACTER; }
 constexpr int valio_kind_of_(const unsigned char * /*object*/) { return VALIO_KIND_CHARACTER; }
 constexpr int valio_kind_of_(const short * /*object*/) { return VALIO_KIND_SIGNED; }
@@ -191,12 +265,30 @@ constexpr int valio_kind_of_(const unsigned long * /*object*/) { return VALIO_KI
 constexpr int valio_kind_of_(const unsigned long long * /*object*/) { return VALIO_KIND_UNSIGNED; }
 constexpr int valio_kind_of_(const float * /*object*/) { return VALIO_KIND_FLOATING; }
 constexpr int valio_kind_of_(const double * /*object*/) { return VALIO_KIND_FLOATING; }
-constexpr int valio_kind_of_(const long double * /*object*/) { return VALIO_KIND_FLOATING; }
+constexpr int valio_kind_of_(const long double * /*object*/) { return VALIO_KIND_LONG_DOUBLE; }
 template <class T>
 constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
 #define VALIO_KIND_OF_(ptr) valio_kind_of_(decltype(&*(ptr)){})
+template <bool Fits>
+constexpr int valio_text_room_seen_() {
+    static_assert(Fits, "VALIO_PROMPT: a text target must have room for 40 characters");
+    return 0;
+}
+#define VALIO_TEXT_ROOM_SEEN_(ptr) \
+    ((void)valio_text_room_seen_<VALIO_KIND_OF_(ptr) != VALIO_KIND_TEXT || sizeof *(ptr) >= 40>())
 #elif !defined(__cplusplus)
-#define VALIO_KIND_OF_(ptr) _Generic(*(ptr), \
+/* A char array's address is a text: the array, converted to a pointer as
+ * _Generic converts its operand, is a char pointer (a pointer to a char
+ * pointer is no text). */
+#define VALIO_KIND_OF_(ptr) _Generic((ptr), \
+    char **: VALIO_KIND_OTHER, \
+    const char **: VALIO_KIND_OTHER, \
+    char *const *: VALIO_KIND_OTHER, \
+    const char *const *: VALIO_KIND_OTHER, \
+    default: VALIO_KIND_OF_OBJECT_(ptr))
+#define VALIO_KIND_OF_OBJECT_(ptr) _Generic(*(ptr), \
+    char *: VALIO_KIND_TEXT, \
+    const char *: VALIO_KIND_TEXT, \
     char: VALIO_KIND_CHAR, \
     signed char: VALIO_KIND_CHARACTER, \
     unsigned char: VALIO_KIND_CHARACTER, \
@@ -210,8 +302,15 @@ constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
     unsigned long long: VALIO_KIND_UNSIGNED, \
     float: VALIO_KIND_FLOATING, \
     double: VALIO_KIND_FLOATING, \
-    long double: VALIO_KIND_FLOATING, \
+    long double: VALIO_KIND_LONG_DOUBLE, \
     default: VALIO_KIND_OTHER)
+/* A compile error for a text target whose room is seen and too small. */
+#define VALIO_TEXT_ROOM_SEEN_(ptr) \
+    ((void)sizeof(struct { \
+        _Static_assert(VALIO_KIND_OF_(ptr) != VALIO_KIND_TEXT || sizeof *(ptr) >= 40, \
+                       "VALIO_PROMPT: a text target must have room for 40 characters"); \
+        int valio_room_; \
+    }))
 #endif
 
 /* Each argument is evaluated once; what the pointer points to is only looked
@@ -219,7 +318,15 @@ constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
 #define VALIO_PRINT(name, ptr, spec) \
     valio_print((name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
 #define VALIO_PROMPT(prompt, ptr, spec, dflt, unit) \
-    valio_prompt((prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), (dflt), \
-                 (unit))
+    (VALIO_TEXT_ROOM_SEEN_(ptr), \
+     valio_prompt((prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), (dflt), (unit)))
+#define VALIO_FPRINT(out, name, ptr, spec) \
+    valio_fprint((out), (name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
+#define VALIO_SNPRINT(buf, cap, name, ptr, spec) \
+    valio_snprint((buf), (cap), (name), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec))
+#define VALIO_FPROMPT(in, out, prompt, ptr, spec, dflt, unit) \
+    (VALIO_TEXT_ROOM_SEEN_(ptr), \
+     valio_fprompt((in), (out), (prompt), (ptr), VALIO_KIND_OF_(ptr), sizeof *(ptr), (spec), \
+                   (dflt), (unit)))
 
 #endif

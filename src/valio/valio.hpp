@@ -40,6 +40,7 @@
 #endif
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <type_traits>
 
@@ -91,6 +92,8 @@ constexpr int kind_of() {
                          !std::is_same_v<U, wchar_t> && !std::is_same_v<U, char16_t> &&
                          !std::is_same_v<U, char32_t>) {
         return std::is_signed_v<U> ? VALIO_KIND_SIGNED : VALIO_KIND_UNSIGNED;
+    } else if constexpr (std::is_same_v<U, long double>) {
+        return VALIO_KIND_LONG_DOUBLE;
     } else if constexpr (std::is_floating_point_v<U>) {
         return VALIO_KIND_FLOATING;
     } else {
@@ -158,7 +161,7 @@ void print(const char *name, const T &value, std::type_identity_t<spec_for<T>> s
     static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
                   "valio::print: the value must be a number, a character or a text");
     if (spec.checked())
-        vpr(name, typed_detail::address_of(value), spec.text());
+        valio_vpr(name, typed_detail::address_of(value), spec.text());
     else
         valio_print(name, typed_detail::address_of(value), typed_detail::kind_of<T>(),
                     typed_detail::size_of<T>(), spec.text());
@@ -177,10 +180,50 @@ void prompt(const char *prompt, T &target, std::type_identity_t<spec_for<T>> spe
     static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
                   "valio::prompt: the target must be a number, a character or a text");
     if (spec.checked())
-        vin(prompt, typed_detail::address_of(target), spec.text(), dflt, unit);
+        valio_vin(prompt, typed_detail::address_of(target), spec.text(), dflt, unit);
     else
         valio_prompt(prompt, typed_detail::address_of(target), typed_detail::kind_of<T>(),
                      sizeof(T), spec.text(), dflt, unit);
+}
+
+// valio_fvpr(out, name, &value, spec): print on a stream, with the checks of
+// print; its result.
+template <class T>
+int print(std::FILE *out, const char *name, const T &value, std::type_identity_t<spec_for<T>> spec) {
+    static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
+                  "valio::print: the value must be a number, a character or a text");
+    if (spec.checked()) return valio_fvpr(out, name, typed_detail::address_of(value), spec.text());
+    return valio_fprint(out, name, typed_detail::address_of(value), typed_detail::kind_of<T>(),
+                        typed_detail::size_of<T>(), spec.text());
+}
+
+// valio_snvpr(buf, cap, name, &value, spec): print into a buffer, with the
+// checks of print; its result.
+template <class T>
+int print_to(char *buf, std::size_t cap, const char *name, const T &value,
+             std::type_identity_t<spec_for<T>> spec) {
+    static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
+                  "valio::print_to: the value must be a number, a character or a text");
+    if (spec.checked()) return valio_snvpr(buf, cap, name, typed_detail::address_of(value), spec.text());
+    return valio_snprint(buf, cap, name, typed_detail::address_of(value), typed_detail::kind_of<T>(),
+                         typed_detail::size_of<T>(), spec.text());
+}
+
+// valio_fvin(in, out, prompt, &target, spec, dflt, unit): prompt on a pair of
+// streams, with the checks of prompt; its result.
+template <class T>
+int prompt(std::FILE *in, std::FILE *out, const char *prompt, T &target,
+           std::type_identity_t<spec_for<T>> spec, double dflt, const char *unit) {
+    static_assert(!std::is_const_v<T>, "valio::prompt: the target must be writable");
+    static_assert(!std::is_pointer_v<T>,
+                  "valio::prompt: a text target must be a char array, not a pointer");
+    static_assert(!std::is_array_v<T> || sizeof(T) >= text_room,
+                  "valio::prompt: a text target must have room for 40 characters");
+    static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
+                  "valio::prompt: the target must be a number, a character or a text");
+    if (spec.checked()) return valio_fvin(in, out, prompt, typed_detail::address_of(target), spec.text(), dflt, unit);
+    return valio_fprompt(in, out, prompt, typed_detail::address_of(target), typed_detail::kind_of<T>(),
+                         sizeof(T), spec.text(), dflt, unit);
 }
 
 }  // namespace valio

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compiles SOURCE with -DCASE and no code generation.  With MESSAGEs the
+# Compiles SOURCE (C11 for a .c file, else C++20) with -DCASE and no code
+# generation.  With MESSAGEs the
 # compile must fail and its diagnostics hold every one of them; without any
 # it must succeed.
 #
@@ -7,7 +8,11 @@
 set -uo pipefail
 compiler=$1 include=$2 source=$3 case=$4
 shift 4
-log=$(LC_ALL=C "$compiler" -std=c++20 -fsyntax-only -Wall -Wextra -I"$include" -D"$case" "$source" 2>&1)
+case $source in
+*.c) standard=-std=c11 ;;
+*) standard=-std=c++20 ;;
+esac
+log=$(LC_ALL=C "$compiler" $standard -fsyntax-only -Wall -Wextra -Wpedantic -I"$include" -D"$case" "$source" 2>&1)
 status=$?
 if [ $# -eq 0 ]; then
     [ $status -eq 0 ] && exit 0

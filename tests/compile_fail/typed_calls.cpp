@@ -30,6 +30,10 @@ void calls() {
     valio::prompt("p", d, "lf", 2, "mm");
     valio::prompt("p", room, "s", 0, "");
     valio::prompt("p", us, "hu", 2, "");
+    char buf[16];
+    (void)valio::print(stderr, "n", d, "lf");
+    (void)valio::print_to(buf, sizeof buf, "n", s, "hd");
+    (void)valio::prompt(stdin, stdout, "p", room, "s", 0, "");
     (void)i, (void)small, (void)pointer;
 #elif defined(DOUBLE_WITH_D)
     valio::print("n", d, "d");
@@ -55,5 +59,12 @@ void calls() {
     valio::prompt("p", small, "s", 0, "");
 #elif defined(PROMPT_TEXT_POINTER)
     valio::prompt("p", pointer, "s", 0, "");
+#elif defined(STREAM_DOUBLE_WITH_D)
+    (void)valio::print(stderr, "n", d, "d");
+#elif defined(BUFFER_FLOAT_WITH_LF)
+    char buf[16];
+    (void)valio::print_to(buf, sizeof buf, "n", f, "lf");
+#elif defined(STREAMS_PROMPT_TEXT_POINTER)
+    (void)valio::prompt(stdin, stdout, "p", pointer, "s", 0, "");
 #endif
 }

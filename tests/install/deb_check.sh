@@ -111,11 +111,12 @@ program=$out/root/usr/bin/vantrel
 readelf -l "$program" | grep -q 'Requesting program interpreter' || fail "vantrel is not a dynamic executable"
 [ "$(needed "$program" | tr '\n' ' ')" = "libc.so.6 libm.so.6 " ] || fail "vantrel needs $(needed "$program")"
 
-# Hardened as Debian builds: relocations bound at load (BIND_NOW) and then
+# Hardened as Debian builds: relocations bound at load (BIND_NOW, beside
+# SYMBOLIC for the library, whose calls of its own names bind inside it) and then
 # read-only (GNU_RELRO), the stack protector and the C library's checked
 # calls in use, and the program position-independent.
 hardened() {  # FILE NAME
-    readelf -d "$1" | grep -Eq '\(FLAGS\) +BIND_NOW' || fail "$2: no BIND_NOW among its FLAGS"
+    readelf -d "$1" | grep -Eq '\(FLAGS\) +([A-Z_]+ )*BIND_NOW' || fail "$2: no BIND_NOW among its FLAGS"
     readelf -lW "$1" | grep -Eq '^ +GNU_RELRO ' || fail "$2: no GNU_RELRO segment"
     nm -D --undefined-only "$1" | grep -q ' __stack_chk_fail@' || fail "$2: built without the stack protector"
     nm -D --undefined-only "$1" | grep -Eq ' __[a-z]+_chk@' || fail "$2: calls none of the checked functions"

@@ -371,6 +371,7 @@ const std::vector<std::vector<std::string>> reference_tables = {
     {"line", "printed by", "when"},
     {"what", "limit", "beyond it"},
     {"", "C (C11)", "C++ (C++20)"},
+    {"version", "names"},
 };
 
 TEST(DocumentedExamples, ValioReferenceTables) {

@@ -221,14 +221,35 @@ TEST(TypedEntryPoints, NoObjectFitsACodeThatNamesNoType) {
 }
 
 // vin writes a whole answer line into a text: a text target told to have less
-// room is refused.
+// room, or a char pointer, whose room is unseen, is refused with nothing read;
+// a char pointer still takes one character.
 TEST(TypedEntryPoints, TextTargetNeedsRoomForAnAnswerLine) {
-    char room[40] = "none";
-    testio::StdinFeed feed("abc\n");
-    EXPECT_EQ(testio::capture_stdout(
-                  [&] { valio_prompt("Name", room, VALIO_KIND_TEXT, 39, "s", 0, ""); }),
-              "VIN ERROR\n");
-    EXPECT_STREQ(room, "none");
+    struct Row {
+        int kind;
+        std::size_t size;
+        const char *spec;
+        const char *printed;
+        const char *stored;
+    } rows[] = {
+        {VALIO_KIND_TEXT, 39, "s", "VIN ERROR\n", "none"},
+        {VALIO_KIND_CHAR, 1, "s", "VIN ERROR\n", "none"},
+        {VALIO_KIND_TEXT, 40, "s", "Name [none] ? ", "abc"},
+        {VALIO_KIND_CHAR, 1, "c", "Name [B] ? ", "aone"},
+    };
+    for (const Row &r : rows) {
+        char room[40] = "none";
+        if (r.spec[0] == 'c') room[0] = 'B';
+        testio::StdinFeed feed("abc\n");
+        EXPECT_EQ(testio::capture_stdout(
+                      [&] { valio_prompt("Name", room, r.kind, r.size, r.spec, 'B', ""); }),
+                  r.printed)
+            << r.kind << ' ' << r.size << ' ' << r.spec;
+        EXPECT_STREQ(room, r.stored) << r.kind << ' ' << r.size << ' ' << r.spec;
+        char rest[8] = "";
+        if (r.printed[0] == 'V') {
+            EXPECT_STREQ(std::fgets(rest, sizeof rest, stdin), "abc\n") << "the answer stays unread";
+        }
+    }
 }
 
 }  // namespace

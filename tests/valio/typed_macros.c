@@ -13,3 +13,11 @@
     }
 
 TYPED_MACRO_TYPES(TYPED_MACRO_CALLS)
+
+void c_print_text40(const char *name, const char (*value)[40], const char *spec) {
+    VALIO_PRINT(name, value, spec);
+}
+void c_prompt_text40(const char *prompt, char (*target)[40], const char *spec, double dflt,
+                     const char *unit) {
+    VALIO_PROMPT(prompt, target, spec, dflt, unit);
+}

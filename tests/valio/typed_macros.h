@@ -32,6 +32,11 @@ TYPED_MACRO_TYPES(TYPED_MACRO_CALLS)
 
 #undef TYPED_MACRO_CALLS
 
+/* A text target as the address of an array of 40. */
+void c_print_text40(const char *name, const char (*value)[40], const char *spec);
+void c_prompt_text40(const char *prompt, char (*target)[40], const char *spec, double dflt,
+                     const char *unit);
+
 #ifdef __cplusplus
 }
 #endif

@@ -130,17 +130,48 @@ TEST(TypedMacros, MatchingPointerAsRaw) {
     }
 }
 
-// A char pointer is a text to "s"; a text target has its 40 characters.
-TEST(TypedMacros, TextThroughACharPointer) {
+// The same macros for a char array's address, which C++ sees as C does.
+void cxx_print_text40(const char *name, const char (*value)[40], const char *spec) {
+    VALIO_PRINT(name, value, spec);
+}
+void cxx_prompt_text40(const char *prompt, char (*target)[40], const char *spec, double dflt,
+                       const char *unit) {
+    VALIO_PROMPT(prompt, target, spec, dflt, unit);
+}
+
+// A char pointer is a text to VALIO_PRINT; a prompt's text target is an
+// array's address, whose 40 characters the macro sees, and a char pointer,
+// whose room it cannot see, is refused with nothing read or written.
+TEST(TypedMacros, TextTargets) {
+    using Text = char[40];
+    struct TextCalls {
+        const char *language;
+        void (*print)(const char *, const Text *, const char *);
+        void (*prompt)(const char *, Text *, const char *, double, const char *);
+    };
     for (const auto &calls : {BOTH(char, char)}) {
         const char *text = "a % sign";
         EXPECT_EQ(testio::capture_stdout([&] { calls.print("v", text, "s\n"); }), "v = a % sign\n")
             << calls.language;
+        const Text current = "none";
+        Guarded<Text> g(current);
+        const std::string before = g.all();
+        testio::StdinFeed feed("abc\n");
+        EXPECT_EQ(testio::capture_stdout([&] { calls.prompt("p", *g.target(), "s", 0, ""); }), "VIN ERROR\n")
+            << calls.language;
+        EXPECT_EQ(g.all(), before) << calls.language;
+        char rest[8] = "";
+        EXPECT_STREQ(std::fgets(rest, sizeof rest, stdin), "abc\n") << calls.language;
+    }
+    for (const TextCalls &calls : {TextCalls{"C", c_print_text40, c_prompt_text40},
+                                   TextCalls{"C++", cxx_print_text40, cxx_prompt_text40}}) {
+        const Text shown = "a % sign";
+        EXPECT_EQ(testio::capture_stdout([&] { calls.print("v", &shown, "s\n"); }), "v = a % sign\n")
+            << calls.language;
         for (const char *input : {"\n", "  a b \n"}) {
-            using Text = char[40];
             const Text current = "none";
             Guarded<Text> typed(current), raw(current);
-            EXPECT_EQ(ask(input, [&] { calls.prompt("p", *typed.target(), "s", 0, ""); }),
+            EXPECT_EQ(ask(input, [&] { calls.prompt("p", typed.target(), "s", 0, ""); }),
                       ask(input, [&] { vin("p", *raw.target(), "s", 0, ""); }))
                 << calls.language;
             EXPECT_EQ(typed.all(), raw.all()) << calls.language;

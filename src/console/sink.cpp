@@ -1,0 +1,69 @@
+#include "console/sink.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/binary_streams.h"
+#include "console/output.h"
+
+namespace console {
+namespace {
+
+// The caller holds the stream's lock (stream_lock.h): the C library need not
+// take it again for each piece.
+std::size_t write_held(const char *text, std::size_t n, std::FILE *stream) {
+#if defined(__GLIBC__)
+    return fwrite_unlocked(text, 1, n, stream);
+#else
+    return std::fwrite(text, 1, n, stream);
+#endif
+}
+
+}  // namespace
+
+bool Sink::note(bool ok) {
+    if (!ok && error_ == 0) {
+        error_ = stream_errno(file_);
+        if (error_ == 0) error_ = EIO;
+    }
+    return ok;
+}
+
+bool Sink::write_other(const char *text, std::size_t n) {
+    length_ += n;
+    switch (kind_) {
+    case Kind::Standard:
+        return note(write_out(text, n));
+    case Kind::StandardHeld:
+        return note(write_out_held(text, n));
+    case Kind::Stream:
+        use_binary_streams();
+        return note(n == 0 || write_held(text, n, file_) == n);
+    case Kind::Buffer:
+        break;
+    }
+    const std::size_t stored = length_ - n;  // bytes before these
+    if (cap_ == 0 || stored >= cap_ - 1) return true;
+    const std::size_t room = cap_ - 1 - stored;
+    const std::size_t k = n < room ? n : room;
+    std::memcpy(buf_ + stored, text, k);
+    buf_[stored + k] = '\0';
+    return true;
+}
+
+bool Sink::put_line(const char *text) {
+    const bool ok = write(text, std::strlen(text));
+    return write("\n", 1) && ok;
+}
+
+bool Sink::flush() {
+    switch (kind_) {
+    case Kind::Standard:
+    case Kind::StandardHeld: return note(flush_output());
+    case Kind::Stream: return note(std::fflush(file_) == 0);
+    case Kind::Buffer: break;
+    }
+    return true;
+}
+
+}  // namespace console
