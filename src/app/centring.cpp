@@ -7,6 +7,7 @@
 #include "app/fpstop.h"
 #include "floating/rounded_math.h"
 #include "floating/extended.h"
+#include "floating/fp_environment.h"
 #include "floating/soft_extended.h"
 
 namespace {
@@ -49,7 +50,7 @@ double after_library_call(double value) {
 // An infinity divided by zero is an exact infinity and raises no flag, yet
 // any offset but 0 over a zero radius is a division by zero.
 void raise_infinity_over_zero(double dividend, double divisor) {
-    if (divisor == 0 && std::isinf(dividend)) std::feraiseexcept(FE_DIVBYZERO);
+    if (divisor == 0 && std::isinf(dividend)) floating::fp_raise(FE_DIVBYZERO);
 }
 
 // The ratio del1 / radius, clamped to [-1, 1] for the arcsine.

@@ -1,5 +1,6 @@
 #include "engines/scan.h"
 
+#include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "floating/fp_environment.h"
 #include "numbers/nearest_binary.h"
@@ -91,8 +92,7 @@ Significand leading_digits(const char *p, const char *end) {
 }
 
 // Up to eight digits at a time from a word of eight bytes of the text, the
-// first byte the lowest.
-static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+// first byte the lowest (numbers/byte_order.h).
 
 // The number of digit bytes the word starts with, 0 to 8.  A byte is a digit
 // when neither adding 0x46 nor taking 0x30 sets its top bit; carries and
@@ -149,10 +149,9 @@ struct DigitRun {
         const std::ptrdiff_t left = text_end - p;
         std::uint64_t word;
         if (left >= 8) {
-            std::memcpy(&word, p, sizeof word);
+            word = numbers::load_little64(p);
         } else if (left >= 2) {
-            std::memcpy(&word, text_end - 8, sizeof word);
-            word >>= 8 * (8 - left);
+            word = numbers::load_little64(text_end - 8) >> (8 * (8 - left));
         } else {
             for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
             return {p, w};

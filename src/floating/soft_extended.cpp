@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "floating/fp_environment.h"
 #include "numbers/float_bits.h"
 #include "numbers/uint128.h"
 
@@ -362,7 +363,7 @@ SoftExtended soft_neg(SoftExtended a) {
 namespace {
 
 void raise_reported(int flags) {
-    if (flags != 0) std::feraiseexcept(flags);
+    if (flags != 0) fp_raise(flags);
 }
 
 SoftExtended raising_from_double(double x) {

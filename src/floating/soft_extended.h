@@ -43,9 +43,9 @@ bool soft_less(SoftExtended a, SoftExtended b, int &flags);
 SoftExtended soft_neg(SoftExtended a);
 
 // The operators the centring iteration and the engineering notation write,
-// on SoftExtended values.  Each raises the exceptions it reports in the
-// floating-point environment, where fpstop_check() finds them as it finds
-// the hardware's.
+// on SoftExtended values.  Each raises the exceptions it reports with
+// fp_raise(), where fpstop_check() finds them as it finds the hardware's (and
+// where the target has no flags, finds them alone).
 class SoftExtendedNumber {
 public:
     SoftExtendedNumber(double x);  // implicit, as a double converts to long double

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/digit_groups.h"
 #include "numbers/number_text.h"
@@ -132,8 +133,7 @@ inline char *integer_word(char *p, std::uint64_t integer, long integer_digits, b
     const long first = integer_digits - 3 * commas;
     const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
     const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
-    const std::uint64_t word = commas != 0 ? split : digits;
-    std::memcpy(p, &word, sizeof word);
+    store_little64(p, commas != 0 ? split : digits);
     return p + integer_digits + commas;
 }
 
@@ -167,8 +167,7 @@ inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits)
     // their number.
     const auto shift = static_cast<unsigned>(8 * (8 - decimals));
     const std::uint64_t chars = eight_digit_chars(static_cast<std::uint32_t>(f.fraction));
-    const std::uint64_t word = decimals > 0 ? chars >> (shift & 63) : 0;
-    std::memcpy(p, &word, sizeof word);
+    store_little64(p, decimals > 0 ? chars >> (shift & 63) : 0);
     return p + decimals;
 }
 

@@ -2,11 +2,13 @@
 // text rule as the conversions show it, cut texts, refused formats, the
 // single-value entry point and printing to standard output.
 #include "engines/format.h"
+#include "floating/fp_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 
+#include <cfenv>
 #include <cfloat>
 #include <cstdarg>
 #include <climits>
@@ -271,6 +273,20 @@ TEST(Format, InfinityAndNan) {
     });
 }
 
+// A signalling NaN is printed without the invalid operation the program
+// stops on, in the lone fixed form as in the engine.
+TEST(Format, SignallingNanRaisesNothing) {
+    const std::uint64_t bits = 0x7ff4000000000000u;
+    double snan = 0;
+    std::memcpy(&snan, &bits, sizeof snan);
+    for (const char *fmt : {"%.25lf", "%.3lf", "%lf", "%le", "%.3lg", "%+08.2lF"}) {
+        floating::fp_clear(FE_ALL_EXCEPT);
+        char buf[64];
+        engines::format(buf, sizeof buf, fmt, snan);
+        EXPECT_EQ(floating::fp_raised(FE_INVALID), 0) << fmt;
+    }
+}
+
 constexpr int kReferenceValues = share::random_count(1'000'000, 50);
 
 // "%.Nlf", "%.Nle" and "%.Nlg" against the exact reference, N in 0..17, over
@@ -392,8 +408,10 @@ TEST(Format, SizeLetters) {
     EXPECT_EQ(text("%Lf", 0.1L), "0.100000");
     EXPECT_EQ(text("%.20Lf", 0.1L), "0.10000000000000000000");  // 16 digits, then zeros
     EXPECT_EQ(text("%.0Lf", 0.5L), "1");
+#if LDBL_MAX_10_EXP >= 4000  // not where long double is double or a pair of doubles
     EXPECT_EQ(text("%Le", 1e4000L), "1.000000e+4000");  // beyond any double
     EXPECT_EQ(text("%LG", -1e-4000L), "-1E-4000");
+#endif
     // A long double infinity or NaN prints as a double's does.
     constexpr long double inf_l = std::numeric_limits<long double>::infinity();
     constexpr long double nan_l = std::numeric_limits<long double>::quiet_NaN();
@@ -789,7 +807,7 @@ void format_everything(char *buf, std::size_t cap) {
         double v = std::ldexp(1.0 + i / 7.0, i * 7 - 700);
         engines::format(buf, cap, "%d %hu %ld %c %s %-9.3s|", i, i * 1000, -7L * i, 'a' + i % 26, "text", "abcdef");
         engines::format(buf, cap, "%.8lf %le %lg %#.0lG %+08.2f %.300lf", v, -v, v, v, 1.0 / (i + 1), v);
-        engines::format(buf, cap, "%Le %.20Lf %Lg", static_cast<long double>(v) * 1e300L, 1.0L / (i + 1), -1e-4000L);
+        engines::format(buf, cap, "%Le %.20Lf %Lg", static_cast<long double>(v) * 1e300L, 1.0L / (i + 1), -LDBL_MIN);
         engines::format(buf, cap, "%f %e %G", HUGE_VAL, std::nan(""), 0.0);
         engines::format(buf, cap, "%500d", i);  // streamed
         const char *refused = "%500d %x";
@@ -818,7 +836,7 @@ TEST(Format, AllocatesNothing) {
         engines::print("warm up %d\n", 1);  // the stream's own buffer comes from the first write
         g_allocations = 0;
         g_counting = true;
-        for (int i = 0; i < 100; ++i) engines::print("%d %.8lf %s %2000d %Lg\n", i, i / 3.0, "x", i, 1e-4000L);
+        for (int i = 0; i < 100; ++i) engines::print("%d %.8lf %s %2000d %Lg\n", i, i / 3.0, "x", i, LDBL_MIN);
         g_counting = false;
         during_print = g_allocations;
     });
