@@ -9,21 +9,22 @@
 // apart from the formatter, to say what it must print.
 //
 // Modes 0 and 2 (engines::vformat and engines::vprint; engines::format and
-// engines::print): up to eight pieces and
-// at most four arguments (values and "*" widths and precisions); the format
-// ends after the first conversion the call must refuse.  Mode 1
-// (engines::format_arg): none, one or two conversions around text, opened by "%"
-// or bare, and a single value with a kind of its own; formats that clearly do
-// not take exactly that value must be refused.  Mode 3: the writers that take a
-// value's digits already known (fuzz_writers below).
+// engines::print): up to eight pieces and at most four arguments (values and
+// "*" widths and precisions); the format ends after the first conversion the
+// call must refuse.  Mode 1 (engines::format_arg): none, one or two
+// conversions around text, opened by "%" or bare, and a single value with a
+// kind of its own; formats that clearly do not take exactly that value must
+// be refused.  Mode 3: the writers that take a value's digits already known
+// (fuzz_writers below).
 //
-// Both print into a buffer of 0 to 16 bytes with guard bytes behind it, and
-// check that nothing lands past the capacity, that the buffer holds the
-// terminated start of the whole text (nothing at all for a refusal), that the
-// result is the whole text's length, and that the text is what the C library
-// prints for integers, texts, infinities and NaNs and what the exact reference
-// gives for finite floating values.  To standard output, the same text goes
-// out (and for a refused format, the text before the refused conversion).
+// Modes 0 to 2 print into a buffer of 0 to 16 bytes with guard bytes behind
+// it, and check that nothing lands past the capacity, that the buffer holds
+// the terminated start of the whole text (nothing at all for a refusal), that
+// the result is the whole text's length, and that the text is what the C
+// library prints for integers, texts, infinities and NaNs and what the exact
+// reference gives for finite floating values.  To standard output, the same
+// text goes out (and for a refused format, the text before the refused
+// conversion).
 #include <climits>
 #include <cmath>
 #include <cstdarg>

@@ -428,9 +428,9 @@ bool is_double_conversion(const char *fmt) {
            fmt[3] == '\0';
 }
 
-// Out of line, so that the registers it needs are not shared with the
-// other conversions' paths.
-[[gnu::noinline]] int scan_double(const char *text, void *target) {
+// Inlined into scan(), whose only other path is a jump to scan_other: the
+// double's path then costs no call of its own.
+[[gnu::always_inline]] inline int scan_double(const char *text, void *target) {
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
     const DecimalText t = decimal_text(s);
@@ -438,7 +438,8 @@ bool is_double_conversion(const char *fmt) {
     return store(target, decimal_value<double>(t));
 }
 
-// Every other conversion, out of line for the same reason.
+// Every other conversion, out of line, so that the registers its paths
+// need are not shared with the double's.
 [[gnu::noinline]] int scan_other(const char *text, const char *fmt, void *target) {
     Target kind{};
     if (!conversion_target(fmt, kind)) return 0;
