@@ -9,21 +9,22 @@
 // apart from the formatter, to say what it must print.
 //
 // Modes 0 and 2 (engines::vformat and engines::vprint; engines::format and
-// engines::print): up to eight pieces and
-// at most four arguments (values and "*" widths and precisions); the format
-// ends after the first conversion the call must refuse.  Mode 1
-// (engines::format_arg): none, one or two conversions around text, opened by "%"
-// or bare, and a single value with a kind of its own; formats that clearly do
-// not take exactly that value must be refused.  Mode 3: the writers that take a
-// value's digits already known (fuzz_writers below).
+// engines::print): up to eight pieces and at most four arguments (values and
+// "*" widths and precisions); the format ends after the first conversion the
+// call must refuse.  Mode 1 (engines::format_arg): none, one or two
+// conversions around text, opened by "%" or bare, and a single value with a
+// kind of its own; formats that clearly do not take exactly that value must
+// be refused.  Mode 3: the writers that take a value's digits already known
+// (fuzz_writers below).
 //
-// Both print into a buffer of 0 to 16 bytes with guard bytes behind it, and
-// check that nothing lands past the capacity, that the buffer holds the
-// terminated start of the whole text (nothing at all for a refusal), that the
-// result is the whole text's length, and that the text is what the C library
-// prints for integers, texts, infinities and NaNs and what the exact reference
-// gives for finite floating values.  To standard output, the same text goes
-// out (and for a refused format, the text before the refused conversion).
+// Modes 0 to 2 print into a buffer of 0 to 16 bytes with guard bytes behind
+// it, and check that nothing lands past the capacity, that the buffer holds
+// the terminated start of the whole text (nothing at all for a refusal), that
+// the result is the whole text's length, and that the text is what the C
+// library prints for integers, texts, infinities and NaNs and what the exact
+// reference gives for finite floating values.  To standard output, the same
+// text goes out (and for a refused format, the text before the refused
+// conversion).
 #include <climits>
 #include <cmath>
 #include <cstdarg>
@@ -699,10 +700,9 @@ void fuzz_format_arg(fz::Input &in, std::size_t cap) {
 
 // The writers vpr calls with a value's digits already known.
 // format_floating: the bytes, result and buffer contract of format() of
-// "%.<precision><conv>".  format_fixed_units: the text of "%.<decimals>f",
-// grouped with commas when asked, nothing written past cap, nothing at all
-// on -1, and -1 only for zero, a value below one unit of its last decimal, a
-// text longer than its short forms or one that does not fit.
+// "%.<precision><conv>".  format_fixed: the text of "%.<decimals>f",
+// grouped with commas when asked, cut as format() cuts it, nothing written
+// past cap, and -1 with nothing written only for a negative count.
 void fuzz_writers(fz::Input &in, std::size_t cap) {
     const double v = in.floating();
     const char conv = "eEfFgG"[in.pick(6)];
@@ -733,11 +733,11 @@ void fuzz_writers(fz::Input &in, std::size_t cap) {
     const bool grouped = in.byte() & 1;
     const std::size_t room = in.pick(2) ? in.pick(40) : in.raw<std::uint16_t>() % 600;
     fz::Guarded<600> out(room);
-    const int n = engines::format_fixed_units(out.data(), room, numbers::sixteen_units(v), precision, grouped);
-    const std::string fixed = "format_fixed_units " + std::to_string(precision) + (grouped ? " grouped" : "") +
+    const int n = engines::format_fixed(out.data(), room, numbers::sixteen_units(v), precision, grouped);
+    const std::string fixed = "format_fixed " + std::to_string(precision) + (grouped ? " grouped" : "") +
                               " of " + fz::printable(std::to_string(v)) + " cap " + std::to_string(room);
     FZ_CHECK(out.guard_intact(), fixed + ": written past cap");
-    if (precision < 0 || precision > 64) {
+    if (precision < 0) {
         FZ_CHECK(n == -1 && out.untouched_from(0), fixed + " gave " + std::to_string(n));
         return;
     }
@@ -745,21 +745,15 @@ void fuzz_writers(fz::Input &in, std::size_t cap) {
     spec.precision = precision;
     std::string text = ref::floating(v, spec);
     const std::size_t sign = text[0] == '-' ? 1 : 0;
-    const std::size_t body = text.size() - sign;
     if (grouped) {
         const std::size_t point = text.find('.');
         for (std::size_t at = point == std::string::npos ? text.size() : point; at > sign + 3; at -= 3)
             text.insert(at - 3, ",");
     }
-    if (n < 0) {
-        FZ_CHECK(out.untouched_from(0), fixed + ": refused, but written to");
-        const bool below_last_decimal = ref::sixteen(v).point + precision < 1;
-        FZ_CHECK(below_last_decimal || body > 64 || text.size() >= room, fixed + " refused \"" + text + "\"");
-        return;
-    }
-    FZ_CHECK(static_cast<std::size_t>(n) == text.size() && std::string(out.data(), text.size()) == text &&
-                 out.bytes[text.size()] == 0,
-             fixed + " gave " + std::to_string(n) + " \"" + fz::printable(std::string(out.data(), text.size())) +
+    const std::size_t kept = room == 0 ? 0 : text.size() < room ? text.size() : room - 1;
+    FZ_CHECK(static_cast<std::size_t>(n) == text.size() &&
+                 (room == 0 || (std::string(out.data(), kept) == text.substr(0, kept) && out.bytes[kept] == 0)),
+             fixed + " gave " + std::to_string(n) + " \"" + fz::printable(std::string(out.data(), kept)) +
                  "\", expected \"" + text + "\"");
 }
 

@@ -19,10 +19,13 @@ build="cmake ninja-build g++"
 # double-conversion), tmux for the terminal test, pkg-config for the
 # install tests, groff for the man page, valgrind for the memcheck run.
 test="$build make libgtest-dev libgmock-dev libbenchmark-dev libfmt-dev libfast-float-dev libdouble-conversion-dev tmux pkg-config groff-base valgrind"
-# Debian's cross compilers for 32-bit x86 and 64-bit Arm Linux and for
-# Windows, qemu and wine to run their programs (GoogleTest's sources come
-# with libgtest-dev).
-cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine wine64"
+# Debian's cross compilers for 32-bit x86, 64-bit Arm, 32-bit Arm with and
+# without a floating-point unit, 32- and 64-bit MIPS, POWER, IBM Z and RISC-V
+# Linux and for Windows, qemu and wine to run their programs (GoogleTest's
+# sources come with libgtest-dev).
+cross="$test g++-i686-linux-gnu g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-arm-linux-gnueabi
+    g++-mipsel-linux-gnu g++-mips64el-linux-gnuabi64 g++-powerpc64le-linux-gnu g++-s390x-linux-gnu
+    g++-riscv64-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine wine64"
 # clang for the fuzz targets and clang-tidy, hyperfine for the start-up
 # comparison, dpkg-dev, file and lintian for the Debian packages, debootstrap
 # for the README's commands on a new system, gcovr for the coverage figures.

@@ -1,13 +1,13 @@
 #include "app/centring.h"
 
 #include <cfenv>
-#include <cfloat>
 #include <cmath>
 
 #include "engines/format.h"
 #include "app/fpstop.h"
 #include "floating/rounded_math.h"
 #include "floating/extended.h"
+#include "floating/fp_environment.h"
 #include "floating/soft_extended.h"
 
 namespace {
@@ -50,40 +50,40 @@ double after_library_call(double value) {
 // An infinity divided by zero is an exact infinity and raises no flag, yet
 // any offset but 0 over a zero radius is a division by zero.
 void raise_infinity_over_zero(double dividend, double divisor) {
-    if (divisor == 0 && std::isinf(dividend)) std::feraiseexcept(FE_DIVBYZERO);
+    if (divisor == 0 && std::isinf(dividend)) floating::fp_raise(FE_DIVBYZERO);
 }
 
 // The ratio del1 / radius, clamped to [-1, 1] for the arcsine.
-template <class Wide>
+template <class Ext>
 double asin_argument(double del1, double radius) {
     return guarded(
         [](double d, double r) {
             raise_infinity_over_zero(d, r);
-            Wide ratio = Wide{d} / r;
-            Wide magnitude = ratio < 0 ? -ratio : ratio;
+            Ext ratio = Ext{d} / r;
+            Ext magnitude = ratio < 0 ? -ratio : ratio;
             if (magnitude < 1) return static_cast<double>(ratio);
             return ratio > 0 ? 1.0 : -1.0;
         },
         del1, radius);
 }
 
-template <class Wide>
+template <class Ext>
 Iteration step(double del1, double radius) {
-    double arcsine = after_library_call(floating::rounded_asin(asin_argument<Wide>(del1, radius)));
-    double angle = guarded([](double a) { return static_cast<double>(Wide{a} * DEG_PER_RAD); },
+    double arcsine = after_library_call(floating::rounded_asin(asin_argument<Ext>(del1, radius)));
+    double angle = guarded([](double a) { return static_cast<double>(Ext{a} * DEG_PER_RAD); },
                            arcsine);
     double cosine_argument =
-        guarded([](double a) { return static_cast<double>(Wide{a} * RAD_PER_DEG); }, angle);
+        guarded([](double a) { return static_cast<double>(Ext{a} * RAD_PER_DEG); }, angle);
     double cosine = after_library_call(floating::rounded_cos(cosine_argument));
     double del2 = guarded(
-        [](double c, double r) { return static_cast<double>((Wide{1.0} - c) * r); }, cosine,
+        [](double c, double r) { return static_cast<double>((Ext{1.0} - c) * r); }, cosine,
         radius);
     // The sum overflows (a stop) when rounded to double, not in long double.
     // An infinite del1 makes it infinite without a stop, as squaring an
     // infinity is exact: that line shows "inf", and as the clamp has already
     // made del2 finite, the next iteration carries on from a finite offset.
     double sum_of_squares = guarded(
-        [](double a, double b) { return static_cast<double>(Wide{a} * a + Wide{b} * b); }, del1,
+        [](double a, double b) { return static_cast<double>(Ext{a} * a + Ext{b} * b); }, del1,
         del2);
     double error = after_library_call(std::sqrt(sum_of_squares));
     return {del1, del2, error};
@@ -98,7 +98,7 @@ double centring_radius(double diameter) {
 Iteration centring_step(double del1, double radius) { return step<Extended>(del1, radius); }
 
 Iteration centring_step_in_software(double del1, double radius) {
-    return step<floating::SoftWide>(del1, radius);
+    return step<floating::SoftExtendedNumber>(del1, radius);
 }
 
 void print_iteration(std::int16_t number, const Iteration &it) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "console/output.h"
 
@@ -40,6 +41,8 @@ public:
         }
         return write_other(text, n);
     }
+    // A text as it is, up to its terminator: a "%" in it is no conversion.
+    bool write(const char *text) { return write(text, std::strlen(text)); }
     bool put_line(const char *text);
     // Sends what the stream holds buffered (standard output: standard error
     // too, as output.h's flush does).

@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "numbers/decimal_text.h"
+#include "numbers/fixed_text.h"
 #include "numbers/float_bits.h"
 #include "numbers/number_text.h"
 #include "console/output.h"
@@ -30,7 +31,7 @@ namespace {
 
 // print() formats through a chunk of this size on the stack: small enough to
 // be cheap, large enough that a usual line goes out in one write.
-constexpr std::size_t kOutChunk = 256;
+constexpr std::size_t out_chunk = 256;
 
 // One loop serves both kinds of sink: text goes into a window of bytes;
 // when the window is full, standard output's chunk is written out and used
@@ -41,8 +42,8 @@ public:
     // Into buf: at most cap - 1 bytes of text, then the terminator.
     Sink(char *buf, std::size_t cap) : buf_(buf), window_(cap ? cap - 1 : 0), drains_(false) {}
     // Into `dest`, through `chunk`.
-    Sink(char (&chunk)[kOutChunk], console::Sink &dest)
-        : buf_(chunk), window_(kOutChunk), drains_(true), dest_(&dest) {}
+    Sink(char (&chunk)[out_chunk], console::Sink &dest)
+        : buf_(chunk), window_(out_chunk), drains_(true), dest_(&dest) {}
 
     void put(const char *s, std::size_t n) {
         copy(n, [s](char *to, std::size_t from, std::size_t k) { std::memcpy(to, s + from, k); });
@@ -100,10 +101,10 @@ private:
 enum class Takes : unsigned char { Nothing, Signed, Unsigned, Char, String, Floating };
 
 // Size letters, as bits of the set a conversion allows.
-enum : unsigned char { kNoSize = 1, kSizeH = 2, kSizeL = 4, kSizeBigL = 8 };
+enum : unsigned char { no_size = 1, size_h = 2, size_l = 4, size_big_l = 8 };
 
 // Flags, as bits.
-enum : unsigned char { kMinus = 1, kPlus = 2, kSpace = 4, kAlt = 8, kZero = 16 };
+enum : unsigned char { flag_minus = 1, flag_plus = 2, flag_space = 4, flag_alt = 8, flag_zero = 16 };
 
 struct Conversion {
     Takes takes;
@@ -112,47 +113,47 @@ struct Conversion {
                           // ignored, as the C library does
 };
 
-constexpr std::size_t kCharCount = 128;
+constexpr std::size_t char_count = 128;
 
-constexpr std::array<Conversion, kCharCount> kConversions = [] {
-    std::array<Conversion, kCharCount> t{};
-    t['d'] = t['i'] = {Takes::Signed, kNoSize | kSizeH | kSizeL, kMinus | kPlus | kSpace | kZero};
-    t['u'] = {Takes::Unsigned, kNoSize | kSizeH | kSizeL, kMinus | kZero};
-    t['c'] = {Takes::Char, kNoSize, kMinus};
-    t['s'] = {Takes::String, kNoSize, kMinus};
+constexpr std::array<Conversion, char_count> conversion_table = [] {
+    std::array<Conversion, char_count> t{};
+    t['d'] = t['i'] = {Takes::Signed, no_size | size_h | size_l, flag_minus | flag_plus | flag_space | flag_zero};
+    t['u'] = {Takes::Unsigned, no_size | size_h | size_l, flag_minus | flag_zero};
+    t['c'] = {Takes::Char, no_size, flag_minus};
+    t['s'] = {Takes::String, no_size, flag_minus};
     for (char f : {'e', 'E', 'f', 'F', 'g', 'G'})
-        t[static_cast<unsigned char>(f)] = {Takes::Floating, kNoSize | kSizeL | kSizeBigL,
-                                            kMinus | kPlus | kSpace | kAlt | kZero};
+        t[static_cast<unsigned char>(f)] = {Takes::Floating, no_size | size_l | size_big_l,
+                                            flag_minus | flag_plus | flag_space | flag_alt | flag_zero};
     return t;
 }();
 
-constexpr std::array<unsigned char, kCharCount> kFlagBits = [] {
-    std::array<unsigned char, kCharCount> t{};
-    t['-'] = kMinus;
-    t['+'] = kPlus;
-    t[' '] = kSpace;
-    t['#'] = kAlt;
-    t['0'] = kZero;
+constexpr std::array<unsigned char, char_count> flag_table = [] {
+    std::array<unsigned char, char_count> t{};
+    t['-'] = flag_minus;
+    t['+'] = flag_plus;
+    t[' '] = flag_space;
+    t['#'] = flag_alt;
+    t['0'] = flag_zero;
     return t;
 }();
 
-constexpr int kNoPrecision = -1;
-constexpr int kStar = -2;  // a "*" still to be read (width or precision)
+constexpr int no_precision = -1;
+constexpr int star_pending = -2;  // a "*" still to be read (width or precision)
 
-struct Spec {
+struct ConversionSpec {
     unsigned flags = 0;  // those the conversion heeds
-    int width = 0;  // or kStar
-    int precision = kNoPrecision;  // or kStar
-    unsigned char size = kNoSize;
+    int width = 0;  // or star_pending
+    int precision = no_precision;  // or star_pending
+    unsigned char size = no_size;
     char conv = 0;
     Takes takes = Takes::Nothing;
 };
 
 unsigned char size_bit(char c) {
     switch (c) {
-    case 'h': return kSizeH;
-    case 'l': return kSizeL;
-    case 'L': return kSizeBigL;
+    case 'h': return size_h;
+    case 'l': return size_l;
+    case 'L': return size_big_l;
     default: return 0;
     }
 }
@@ -168,16 +169,16 @@ bool parse_count(const char *&p, int &out) {
     return true;
 }
 
-// Below kCharCount, whether char is signed or not.
+// Below char_count, whether char is signed or not.
 constexpr bool is_ascii(char c) { return (static_cast<unsigned char>(c) & 0x80u) == 0; }
 
 // Parses the conversion after a "%" (p points past it); false when it is one
 // we do not support.  On success p points past the conversion letter.
-bool parse_spec(const char *&p, Spec &spec) {
-    for (; is_ascii(*p) && kFlagBits[static_cast<unsigned char>(*p)]; ++p)
-        spec.flags |= kFlagBits[static_cast<unsigned char>(*p)];
+bool parse_spec(const char *&p, ConversionSpec &spec) {
+    for (; is_ascii(*p) && flag_table[static_cast<unsigned char>(*p)]; ++p)
+        spec.flags |= flag_table[static_cast<unsigned char>(*p)];
     if (*p == '*') {
-        spec.width = kStar;
+        spec.width = star_pending;
         ++p;
     } else if (!parse_count(p, spec.width)) {
         return false;
@@ -185,7 +186,7 @@ bool parse_spec(const char *&p, Spec &spec) {
     if (*p == '.') {
         ++p;
         if (*p == '*') {
-            spec.precision = kStar;
+            spec.precision = star_pending;
             ++p;
         } else if (!parse_count(p, spec.precision)) {
             return false;
@@ -196,8 +197,8 @@ bool parse_spec(const char *&p, Spec &spec) {
         ++p;
     }
     char c = *p;
-    if (c <= 0 || static_cast<unsigned char>(c) >= kCharCount) return false;
-    const Conversion &conv = kConversions[static_cast<unsigned char>(c)];
+    if (c <= 0 || static_cast<unsigned char>(c) >= char_count) return false;
+    const Conversion &conv = conversion_table[static_cast<unsigned char>(c)];
     if (conv.takes == Takes::Nothing || !(conv.sizes & spec.size)) return false;
     spec.conv = c;
     spec.takes = conv.takes;
@@ -253,19 +254,19 @@ private:
 
 // Reads the "*" width and precision; false for a width of INT_MIN, which has
 // no positive counterpart.
-bool resolve_stars(Spec &spec, ArgSource &args) {
-    if (spec.width == kStar) {
+bool resolve_stars(ConversionSpec &spec, ArgSource &args) {
+    if (spec.width == star_pending) {
         int w = args.next_int();
         if (w < 0) {
             if (w == INT_MIN) return false;
-            spec.flags |= kMinus;  // every conversion heeds it
+            spec.flags |= flag_minus;  // every conversion heeds it
             w = -w;
         }
         spec.width = w;
     }
-    if (spec.precision == kStar) {
+    if (spec.precision == star_pending) {
         int pr = args.next_int();
-        spec.precision = pr < 0 ? kNoPrecision : pr;
+        spec.precision = pr < 0 ? no_precision : pr;
     }
     return true;
 }
@@ -278,7 +279,7 @@ std::size_t to_size(int n) { return static_cast<std::size_t>(n); }
 // Writes a field: blanks or zeros around `sign` (0 for none) and a body of
 // body_len bytes that put_body writes.
 template <class Body>
-void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, bool zero_pad,
+void put_field(Sink &out, const ConversionSpec &spec, char sign, std::size_t body_len, bool zero_pad,
                Body put_body) {
     std::size_t len = body_len + (sign ? 1 : 0);
     std::size_t pad = to_size(spec.width) > len ? to_size(spec.width) - len : 0;
@@ -287,7 +288,7 @@ void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, boo
         put_body();
         return;
     }
-    bool left = spec.flags & kMinus;
+    bool left = spec.flags & flag_minus;
     if (!left && !zero_pad) out.fill(' ', pad);
     if (sign) out.put(sign);
     if (!left && zero_pad) out.fill('0', pad);
@@ -297,43 +298,43 @@ void put_field(Sink &out, const Spec &spec, char sign, std::size_t body_len, boo
 
 char sign_for(bool negative, unsigned flags) {
     if (negative) return '-';
-    if (flags & kPlus) return '+';
-    if (flags & kSpace) return ' ';
+    if (flags & flag_plus) return '+';
+    if (flags & flag_space) return ' ';
     return 0;
 }
 
 // ---------------------------------------------------------------------------
 // Integers and texts.
 
-void put_integer(Sink &out, const Spec &spec, std::uint64_t magnitude, char sign) {
+void put_integer(Sink &out, const ConversionSpec &spec, std::uint64_t magnitude, char sign) {
     char text[numbers::decimal_digits_max];
     // 0 has no digit of its own: the precision decides how many zeros show.
     const std::size_t n = magnitude == 0 ? 0 : static_cast<std::size_t>(numbers::write_decimal(text, magnitude) - text);
     // The precision is the least number of digits; 0 prints no digit for 0.
-    std::size_t min_digits = spec.precision == kNoPrecision ? 1 : to_size(spec.precision);
+    std::size_t min_digits = spec.precision == no_precision ? 1 : to_size(spec.precision);
     std::size_t zeros = min_digits > n ? min_digits - n : 0;
-    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus) && spec.precision == kNoPrecision;
+    bool zero_pad = (spec.flags & flag_zero) && !(spec.flags & flag_minus) && spec.precision == no_precision;
     put_field(out, spec, sign, zeros + n, zero_pad, [&] {
         out.fill('0', zeros);
         out.put(text, n);
     });
 }
 
-void put_signed(Sink &out, const Spec &spec, std::int64_t v) {
+void put_signed(Sink &out, const ConversionSpec &spec, std::int64_t v) {
     std::uint64_t magnitude = v < 0 ? 0u - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
     put_integer(out, spec, magnitude, sign_for(v < 0, spec.flags));
 }
 
-void put_text(Sink &out, const Spec &spec, const char *s, std::size_t n) {
+void put_text(Sink &out, const ConversionSpec &spec, const char *s, std::size_t n) {
     put_field(out, spec, 0, n, false, [&] { out.put(s, n); });
 }
 
-void put_string(Sink &out, const Spec &spec, const char *s) {
+void put_string(Sink &out, const ConversionSpec &spec, const char *s) {
     // A null text is a caller's error; we show it rather than crash.
     if (!s) s = "(null)";
     // With a precision, read no further than it.
     std::size_t n = 0;
-    std::size_t max = spec.precision == kNoPrecision ? SIZE_MAX : to_size(spec.precision);
+    std::size_t max = spec.precision == no_precision ? SIZE_MAX : to_size(spec.precision);
     while (n < max && s[n]) ++n;
     put_text(out, spec, s, n);
 }
@@ -341,35 +342,18 @@ void put_string(Sink &out, const Spec &spec, const char *s) {
 // ---------------------------------------------------------------------------
 // Floating values.
 
-constexpr int kDigitCount = numbers::significant_digits;
-
-// Writes the digits at indices [from, from + count) of `d`; indices outside
-// the 16 stored digits are zeros.
-void put_digit_run(Sink &out, const numbers::Digits &d, long from, std::size_t count) {
-    long end = from + static_cast<long>(count);
-    if (from < 0) {
-        long zeros = (end < 0 ? end : 0) - from;
-        out.fill('0', static_cast<std::size_t>(zeros));
-        from += zeros;
-    }
-    if (from < end && from < kDigitCount) {
-        long stop = end < kDigitCount ? end : kDigitCount;
-        out.put(d.d + from, static_cast<std::size_t>(stop - from));
-        from = stop;
-    }
-    if (from < end) out.fill('0', static_cast<std::size_t>(end - from));
-}
+constexpr int digit_count = numbers::significant_digits;
 
 // A decimal exponent has at most 4 digits: a long double reaches 10^-4951
 // (10^-4931 for its least normal value, 19 digits further for subnormals).
-constexpr std::size_t kExpDigits = 4;
+constexpr std::size_t exponent_digits_max = 4;
 static_assert(std::numeric_limits<long double>::max_exponent10 < 10000 &&
               std::numeric_limits<long double>::min_exponent10 -
                       std::numeric_limits<long double>::digits10 - 1 > -10000);
 
 // Writes the exponent in the form e[+-]dd (at least two digits) to p;
 // returns the end.
-char *exponent_text(char *p, char letter, int exp) {
+char *write_exponent(char *p, char letter, int exp) {
     *p++ = letter;
     *p++ = exp < 0 ? '-' : '+';
     unsigned mag = exp < 0 ? 0u - static_cast<unsigned>(exp) : static_cast<unsigned>(exp);
@@ -385,265 +369,85 @@ std::size_t exponent_length(int exp) {
 
 bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Rounds to `count` significant digits; a result of zero reads 0 with point 1.
-void round_to(numbers::Digits &d, long count) {
-    int n = count > INT_MAX ? INT_MAX : static_cast<int>(count < INT_MIN ? INT_MIN : count);
-    if (!numbers::round_half_away(d, n)) d.point = 1;
-}
-
-// Fixed form with `decimals` digits after the point (digits already rounded).
-// The digits at indices [from, from + count) of d into p, as put_digit_run
-// writes them; returns the end.
-char *digit_run(char *p, const numbers::Digits &d, long from, std::size_t count) {
-    long end = from + static_cast<long>(count);
-    for (; from < 0 && from < end; ++from) *p++ = '0';
-    if (from < end && from < kDigitCount) {
-        long stop = end < kDigitCount ? end : kDigitCount;
-        std::memcpy(p, d.d + from, static_cast<std::size_t>(stop - from));
-        p += stop - from;
-        from = stop;
-    }
-    for (; from < end; ++from) *p++ = '0';
-    return p;
-}
+using numbers::round_to;
 
 // Bodies up to this length are put together on the stack and go to the sink
 // in one piece: every fixed text of a value below 10^40 with up to 20
 // decimals, and every exponent text up to 20 decimals.
-constexpr std::size_t kShortBody = 64;
+constexpr std::size_t short_body = numbers::short_fixed_body;
 
-void put_fixed(Sink &out, const Spec &spec, char sign, const numbers::Digits &d, std::size_t decimals,
-               bool point) {
-    long int_digits = d.point > 0 ? d.point : 1;
-    std::size_t body = static_cast<std::size_t>(int_digits) + (point ? 1 : 0) + decimals;
-    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
-    if (body <= kShortBody) {
-        char text[kShortBody];
-        char *p = d.point > 0 ? digit_run(text, d, 0, static_cast<std::size_t>(d.point)) : text;
-        if (d.point <= 0) *p++ = '0';
-        if (point) *p++ = '.';
-        digit_run(p, d, d.point, decimals);
+// Writes the fixed form `f` as a field: a short body put together on the
+// stack and sent in one piece, a longer one run by run.
+void put_fixed(Sink &out, const ConversionSpec &spec, char sign, const numbers::FixedForm &f) {
+    const std::size_t body = numbers::fixed_length(f, false);
+    const bool zero_pad = (spec.flags & flag_zero) && !(spec.flags & flag_minus);
+    if (body <= short_body) {
+        char text[short_body + numbers::fixed_spill];
+        numbers::write_fixed(text, f, false);
         put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
         return;
     }
-    put_field(out, spec, sign, body, zero_pad, [&] {
-        if (d.point > 0)
-            put_digit_run(out, d, 0, static_cast<std::size_t>(d.point));
-        else
-            out.put('0');
-        if (point) out.put('.');
-        put_digit_run(out, d, d.point, decimals);
-    });
+    put_field(out, spec, sign, body, zero_pad, [&] { numbers::put_fixed_digits(out, f, false); });
 }
 
 // Exponent form with `decimals` digits after the mantissa's point.
-void put_scientific(Sink &out, const Spec &spec, char sign, const numbers::Digits &d, bool zero,
+void put_scientific(Sink &out, const ConversionSpec &spec, char sign, const numbers::Digits &d, bool zero,
                     std::size_t decimals, bool point) {
     int exp = zero ? 0 : d.point - 1;
     char letter = is_upper(spec.conv) ? 'E' : 'e';
     std::size_t body = 1 + (point ? 1 : 0) + decimals + exponent_length(exp);
-    bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
-    if (body <= kShortBody) {
-        char text[kShortBody];
-        char *p = text;
-        *p++ = d.d[0];
-        if (point) *p++ = '.';
-        exponent_text(digit_run(p, d, 1, decimals), letter, exp);
+    bool zero_pad = (spec.flags & flag_zero) && !(spec.flags & flag_minus);
+    if (body <= short_body) {
+        char text[short_body];
+        numbers::BufferOut p{text};
+        p.put(d.d[0]);
+        if (point) p.put('.');
+        numbers::put_digit_run(p, d, 1, decimals);
+        write_exponent(p.p, letter, exp);
         put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
         return;
     }
     put_field(out, spec, sign, body, zero_pad, [&] {
         out.put(d.d[0]);
         if (point) out.put('.');
-        put_digit_run(out, d, 1, decimals);
-        char exponent[2 + kExpDigits];
-        out.put(exponent, static_cast<std::size_t>(exponent_text(exponent, letter, exp) - exponent));
+        numbers::put_digit_run(out, d, 1, decimals);
+        char exponent[2 + exponent_digits_max];
+        out.put(exponent, static_cast<std::size_t>(write_exponent(exponent, letter, exp) - exponent));
     });
 }
 
 // The number of significant digits left once trailing zeros go.
 std::size_t significant(const numbers::Digits &d) {
-    std::size_t n = kDigitCount;
+    std::size_t n = digit_count;
     while (n > 0 && d.d[n - 1] == '0') --n;
     return n;
 }
 
 // Infinities and NaN: the sign as for numbers, no zero padding.
-void put_non_finite(Sink &out, const Spec &spec, bool negative, bool nan) {
+void put_non_finite(Sink &out, const ConversionSpec &spec, bool negative, bool nan) {
     bool upper = is_upper(spec.conv);
     const char *text = nan ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
     put_field(out, spec, sign_for(negative, spec.flags), 3, false, [&] { out.put(text, 3); });
 }
 
-// A fixed form whose kept digits are all among the 16 (kept from 1 to 16)
-// and whose integer part and decimals take at most 16 digits each, the usual
-// case: its integer part and decimals as integers, rounded half away from
-// zero with one division, and the count of integer digits, 1 for a zero
-// integer part.  False when the form is not such a one.
-struct ShortFixed {
-    std::uint64_t integer, fraction;
-    int whole;
-};
-
-inline bool short_fixed(std::uint64_t units, long kept, long decimals, ShortFixed &f) {
-    if (kept < 1 || kept > kDigitCount || decimals > kDigitCount) return false;
-    // The rounded digits q and the integer part of the unrounded ones are
-    // two divisions of the same integer, worked out side by side; q then
-    // differs from the integer part's digits only in its decimals, or by a
-    // carry that makes them 10^decimals.
-    const std::uint64_t q = kept < kDigitCount ? numbers::rounded_off(units, static_cast<int>(kDigitCount - kept)).kept : units;
-    // Whether the value is below 1 varies from value to value, so the
-    // integer part is picked, not branched to.
-    const long point = kept - decimals;  // integer digits among the 16
-    const long below_point = point < 1 ? kDigitCount : point > kDigitCount - 1 ? 1 : kDigitCount - point;
-    const std::uint64_t upper = numbers::split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
-    const std::uint64_t integer_digits = point >= kDigitCount ? units : upper;
-    std::uint64_t integer = point > 0 ? integer_digits : 0;
-    const std::uint64_t unit = numbers::powers_of_ten[static_cast<std::size_t>(decimals)];
-    std::uint64_t fraction = q - integer * unit;
-    if (fraction == unit) {
-        ++integer;
-        fraction = 0;
-    }
-    f.integer = integer;
-    f.fraction = fraction;
-    // The integer part has the digits before the point, one more where the
-    // rounding carried into a new one, and a 0 below 1.
-    f.whole = point > 0 ? static_cast<int>(point) + (integer >= numbers::powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
-    return f.whole <= kDigitCount;  // a carry to 10^16 with no decimals has 17
-}
-
-// What write_short_fixed() may write past the text's end.
-constexpr std::size_t kSpill = 8;
-
-// The integer digits in groups of three, with commas between them.
-char *grouped_digits(char *p, std::uint64_t integer, int whole) {
-    int groups = (whole - 1) / 3;  // after the first
-    const numbers::PowerOfTenSplit top = numbers::split_at_power_of_ten(integer, 3 * groups);
-    p = numbers::write_exact_digits(p, top.quotient, whole - 3 * groups);
-    std::uint64_t rest = top.remainder;
-    while (groups-- > 0) {
-        *p++ = ',';
-        const numbers::PowerOfTenSplit next =
-            groups > 0 ? numbers::split_at_power_of_ten(rest, 3 * groups) : numbers::PowerOfTenSplit{rest, 0};
-        p = numbers::write_exact_digits(p, next.quotient, 3);
-        rest = next.remainder;
-    }
-    return p;
-}
-
-// Up to six integer digits, and the comma grouping gives them, as one word:
-// however many digits and commas there are, no branch decides it.
-inline char *integer_word(char *p, std::uint64_t integer, int whole, bool grouped) {
-    const std::uint64_t digits = numbers::eight_digit_chars(static_cast<std::uint32_t>(integer)) >> (8 * (8 - whole));
-    const int commas = grouped && whole > 3 ? 1 : 0;
-    const int first = whole - 3 * commas;
-    const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
-    const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
-    const std::uint64_t word = commas != 0 ? split : digits;
-    std::memcpy(p, &word, sizeof word);
-    return p + whole + commas;
-}
-
-// Writes the short fixed form straight to p, each run of digits as whole
-// words (decimal_text.h), so nothing is put together first and copied; up
-// to kSpill bytes past the end are written too.  Returns the end.
-[[gnu::always_inline]] inline char *write_short_fixed(char *p, const ShortFixed &f, long decimals, bool point, bool grouped) {
-    if (f.whole <= 6)
-        p = integer_word(p, f.integer, f.whole, grouped);
-    else
-        p = grouped ? grouped_digits(p, f.integer, f.whole) : numbers::write_exact_digits(p, f.integer, f.whole);
-    *p = '.';
-    p += point ? 1 : 0;
-    if (decimals > 8) return numbers::write_exact_digits(p, f.fraction, static_cast<int>(decimals));
-    // Up to eight decimals, none included, as one word with no branch on
-    // their number.
-    const auto shift = static_cast<unsigned>(8 * (8 - decimals));
-    const std::uint64_t chars = numbers::eight_digit_chars(static_cast<std::uint32_t>(f.fraction));
-    const std::uint64_t word = decimals > 0 ? chars >> (shift & 63) : 0;
-    std::memcpy(p, &word, sizeof word);
-    return p + decimals;
-}
-
-// The fixed form from the digits as one integer, without a digit string:
-// the same body as put_fixed() after round_to(), for a nonzero value that
-// keeps at least one significant digit and whose body is short.  units
-// holds the 16 digits (from 10^15 to below 10^16); kept digits from 1 to 16
-// are rounded half away from zero with one division, and a carry simply
-// gives the integer one more digit.  Returns the body's length, 0 when it
-// does not apply.
-inline std::size_t fixed_body(char (&text)[kShortBody], int digits_point, std::uint64_t units,
-                              long decimals, bool point) {
-    const long kept = digits_point + decimals;
-    if (kept < 1 || decimals > static_cast<long>(kShortBody)) return 0;
-    if (ShortFixed f{}; short_fixed(units, kept, decimals, f)) {
-        static_assert(2 * kDigitCount + 1 + kSpill <= kShortBody);
-        return static_cast<std::size_t>(write_short_fixed(text, f, decimals, point, false) - text);
-    }
-    std::uint64_t q = units;
-    long zeros = 0;  // the digits past the 16th, which print as 0
-    if (kept < kDigitCount) {
-        q = numbers::rounded_off(units, static_cast<int>(kDigitCount - kept)).kept;
-    } else {
-        zeros = kept - kDigitCount;
-    }
-    char runs[numbers::digit_runs_length];
-    const char *digits = numbers::decimal_digits(q, runs);
-    const auto length = static_cast<long>(runs + numbers::digit_runs_length - digits);
-    const long whole = length + zeros - decimals;  // integer digits: the point, raised by a carry
-    const auto body = static_cast<std::size_t>((whole > 0 ? whole : 1) + (point ? 1 : 0) + decimals);
-    if (body > kShortBody) return 0;
-    char *p = text;
-    if (whole > 0) {
-        // Integer digits, then decimals, from the digits and then zeros.
-        const long from_digits = whole < length ? whole : length;
-        std::memcpy(p, digits, static_cast<std::size_t>(from_digits));
-        p += from_digits;
-        std::memset(p, '0', static_cast<std::size_t>(whole - from_digits));
-        p += whole - from_digits;
-        if (point) *p++ = '.';
-        const long rest = length - from_digits;
-        std::memcpy(p, digits + from_digits, static_cast<std::size_t>(rest));
-        std::memset(p + rest, '0', static_cast<std::size_t>(decimals - rest));
-    } else {
-        *p++ = '0';
-        if (point) *p++ = '.';
-        std::memset(p, '0', static_cast<std::size_t>(-whole));
-        p -= whole;
-        std::memcpy(p, digits, static_cast<std::size_t>(length));
-        std::memset(p + length, '0', static_cast<std::size_t>(zeros));
-    }
-    return body;
-}
-
-bool put_fixed_units(Sink &out, const Spec &spec, char sign, const numbers::Digits &d, std::uint64_t units,
-                     long decimals, bool point) {
-    char text[kShortBody];
-    const std::size_t body = fixed_body(text, d.point, units, decimals, point);
-    if (body == 0) return false;
-    const bool zero_pad = (spec.flags & kZero) && !(spec.flags & kMinus);
-    put_field(out, spec, sign, body, zero_pad, [&] { out.put(text, body); });
-    return true;
-}
-
 // A finite value from its 16 digits; `zero` when it is exactly zero.
 // units: the 16 digits as one integer, or 0 when they are not at hand.
-void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t units, bool zero) {
-    bool alt = spec.flags & kAlt;
+void put_finite(Sink &out, const ConversionSpec &spec, numbers::Digits &d, std::uint64_t units, bool zero) {
+    bool alt = spec.flags & flag_alt;
     // An exact zero, -0.0 too, shows no "-" (but "+" or " " if asked, as a
     // positive value would); a negative value that rounds to zero keeps its
     // "-": -0.001 under "%.2f" is "-0.00".
     char sign = sign_for(d.negative && !zero, spec.flags);
-    long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
+    long precision = spec.precision == no_precision ? 6 : spec.precision;
     switch (spec.conv) {
     case 'f':
-    case 'F':
-        if (units != 0 &&
-            put_fixed_units(out, spec, sign, d, units, precision, precision > 0 || alt))
-            return;
-        round_to(d, d.point + precision);
-        put_fixed(out, spec, sign, d, static_cast<std::size_t>(precision), precision > 0 || alt);
+    case 'F': {
+        const bool point = precision > 0 || alt;
+        put_fixed(out, spec, sign,
+                  units != 0 ? numbers::fixed_form(numbers::SixteenUnits{units, d.point, d.negative}, precision, point)
+                             : numbers::fixed_form(d, precision, point));
         return;
+    }
     case 'e':
     case 'E':
         round_to(d, precision + 1);
@@ -667,7 +471,7 @@ void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t u
         }
         bool point = decimals > 0 || alt;
         if (fixed)
-            put_fixed(out, spec, sign, d, static_cast<std::size_t>(decimals), point);
+            put_fixed(out, spec, sign, numbers::fixed_form_of_rounded(d, decimals, point));
         else
             put_scientific(out, spec, sign, d, zero, static_cast<std::size_t>(decimals), point);
         return;
@@ -675,8 +479,15 @@ void put_finite(Sink &out, const Spec &spec, numbers::Digits &d, std::uint64_t u
     }
 }
 
-numbers::Digits digits_of(double v, std::uint64_t &units) { return numbers::sixteen_digits(v, units); }
-numbers::Digits digits_of(long double v, std::uint64_t &units) {
+// A double's digits: under "f" and "F" as one integer, which the fixed
+// writer works from, without the digit string it may not need.
+numbers::Digits digits_of(const ConversionSpec &spec, double v, std::uint64_t &units) {
+    if ((spec.conv != 'f' && spec.conv != 'F') || v == 0) return numbers::sixteen_digits(v, units);
+    const numbers::SixteenUnits u = numbers::sixteen_units(v);
+    units = u.units;
+    return {{}, u.point, u.negative};
+}
+numbers::Digits digits_of(const ConversionSpec &, long double v, std::uint64_t &units) {
     units = 0;  // not generated: the digit string serves
     return numbers::sixteen_digits(v);
 }
@@ -686,48 +497,34 @@ bool finite(long double v) { return std::isfinite(v); }
 bool nan(double v) { return numbers::is_nan(v); }
 bool nan(long double v) { return std::isnan(v); }
 
-// The fixed form of a nonzero double straight from its digits as one
-// integer, without the digit string; false when it does not apply.
-bool put_fixed_double(Sink &out, const Spec &spec, double v) {
-    if ((spec.conv != 'f' && spec.conv != 'F') || v == 0) return false;
-    const numbers::SixteenUnits u = numbers::sixteen_units(v);
-    const long precision = spec.precision == kNoPrecision ? 6 : spec.precision;
-    const numbers::Digits at{{}, u.point, u.negative};
-    return put_fixed_units(out, spec, sign_for(u.negative, spec.flags), at, u.units, precision,
-                           precision > 0 || (spec.flags & kAlt));
-}
-// A long double takes the digit string's route.
-bool put_fixed_double(Sink & /*out*/, const Spec & /*spec*/, long double /*v*/) { return false; }
-
 template <class T>
-void put_floating(Sink &out, const Spec &spec, T v) {
+void put_floating(Sink &out, const ConversionSpec &spec, T v) {
     if (!finite(v)) {
         put_non_finite(out, spec, std::signbit(v), nan(v));
         return;
     }
-    if (put_fixed_double(out, spec, v)) return;
     std::uint64_t units = 0;
-    numbers::Digits d = digits_of(v, units);
+    numbers::Digits d = digits_of(spec, v, units);
     put_finite(out, spec, d, units, v == 0);
 }
 
 // ---------------------------------------------------------------------------
 // The engine.
 
-void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
+void put_conversion(Sink &out, const ConversionSpec &spec, ArgSource &args) {
     switch (spec.takes) {
     case Takes::Signed:
-        if (spec.size == kSizeL)
+        if (spec.size == size_l)
             put_signed(out, spec, args.next_long());
-        else if (spec.size == kSizeH)
+        else if (spec.size == size_h)
             put_signed(out, spec, static_cast<short>(args.next_int()));
         else
             put_signed(out, spec, args.next_int());
         return;
     case Takes::Unsigned:
-        if (spec.size == kSizeL)
+        if (spec.size == size_l)
             put_integer(out, spec, args.next_unsigned_long(), 0);
-        else if (spec.size == kSizeH)
+        else if (spec.size == size_h)
             put_integer(out, spec, static_cast<unsigned short>(args.next_unsigned()), 0);
         else
             put_integer(out, spec, args.next_unsigned(), 0);
@@ -741,7 +538,7 @@ void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
         put_string(out, spec, args.next_string());
         return;
     case Takes::Floating:
-        if (spec.size == kSizeBigL)
+        if (spec.size == size_big_l)
             put_floating(out, spec, args.next_long_double());
         else
             put_floating(out, spec, args.next_double());
@@ -752,22 +549,20 @@ void put_conversion(Sink &out, const Spec &spec, ArgSource &args) {
     assert(!"unreachable");
 }
 
-constexpr int kUnsupported = -1;
+constexpr int unsupported = -1;
 
-// Formats fmt into out; records the (last) conversion's output in field.
-int run(Sink &out, const char *fmt, ArgSource &args, Field *field, Opening start = Opening::Percent) {
+// Formats fmt into out.
+int run(Sink &out, const char *fmt, ArgSource &args) {
     const char *p = fmt;
-    bool opened = start == Opening::Bare;
+    bool opened = false;
     while (*p) {
         if (opened) {
             opened = false;
-            Spec spec;
-            if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return kUnsupported;
+            ConversionSpec spec;
+            if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return unsupported;
             assert(spec.width >= 0);
-            assert(spec.precision >= kNoPrecision);
-            std::size_t begin = out.length();
+            assert(spec.precision >= no_precision);
             put_conversion(out, spec, args);
-            if (field) *field = {begin, out.length() - begin};
             continue;
         }
         // A format that opens with its conversion needs no search.
@@ -785,8 +580,8 @@ int run(Sink &out, const char *fmt, ArgSource &args, Field *field, Opening start
         }
         opened = true;
     }
-    if (opened) return kUnsupported;  // a "%" that ends the format
-    if (out.length() > static_cast<std::size_t>(INT_MAX)) return kUnsupported;
+    if (opened) return unsupported;  // a "%" that ends the format
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) return unsupported;
     return static_cast<int>(out.length());
 }
 
@@ -800,49 +595,90 @@ int finish(char *buf, std::size_t cap, std::size_t length, int n) {
     return n;
 }
 
-int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args, Field *field,
-                Opening start = Opening::Percent) {
+int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args) {
     Sink out(buf, cap);
-    int n = run(out, fmt, args, field, start);
+    int n = run(out, fmt, args);
     return finish(buf, cap, out.length(), n);
 }
 
 // True when `arg` is exactly what the conversion reads.
-bool fits(const Spec &spec, Arg::Kind kind) {
+bool fits(const ConversionSpec &spec, Arg::Kind kind) {
     switch (kind) {
     case Arg::Int:
         return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned || spec.takes == Takes::Char) &&
-               (spec.size == kNoSize || spec.size == kSizeH);
+               (spec.size == no_size || spec.size == size_h);
     case Arg::Long:
-        return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned) && spec.size == kSizeL;
+        return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned) && spec.size == size_l;
     case Arg::Double:
-        return spec.takes == Takes::Floating && (spec.size == kNoSize || spec.size == kSizeL);
+        return spec.takes == Takes::Floating && (spec.size == no_size || spec.size == size_l);
     case Arg::String:
-        return spec.takes == Takes::String && spec.size == kNoSize;
+        return spec.takes == Takes::String && spec.size == no_size;
     }
     return false;
 }
 
-// True when fmt has at most one conversion, it reads no "*", and it fits arg.
-bool takes_only(const char *fmt, const Arg &arg, Opening start) {
-    int conversions = 0;
-    const char *p = start == Opening::Bare ? fmt : std::strchr(fmt, '%');
-    for (bool opened = start == Opening::Bare; p; p = std::strchr(p, '%'), opened = false) {
+// The one conversion of a format_arg() format, read in the one pass over
+// the format that also checks it: where it lies (start is its "%", or the
+// format itself when it opens bare; null when the format has none) and what
+// it is.
+struct LoneConversion {
+    const char *start = nullptr;
+    const char *end = nullptr;  // past its letter
+    ConversionSpec spec;
+};
+
+// False when the format has more than one conversion, one that reads a "*",
+// does not fit arg, or is incomplete.
+bool read_lone_conversion(const char *fmt, const Arg &arg, Opening opening, LoneConversion &lone) {
+    const char *p = opening == Opening::Bare ? fmt : std::strchr(fmt, '%');
+    for (bool opened = opening == Opening::Bare; p; p = std::strchr(p, '%'), opened = false) {
+        const char *start = p;
         if (!opened && *++p == '%') {
             ++p;
             continue;
         }
-        Spec spec;
-        if (!parse_spec(p, spec) || spec.width == kStar || spec.precision == kStar) return false;
-        if (++conversions > 1 || !fits(spec, arg.kind)) return false;
+        ConversionSpec spec;
+        if (!parse_spec(p, spec) || spec.width == star_pending || spec.precision == star_pending) return false;
+        if (lone.start != nullptr || !fits(spec, arg.kind)) return false;
+        lone = {start, p, spec};
     }
     return true;
 }
 
-// Copies n bytes, 1 <= n <= kShortBody, in two copies of one size that
+// Writes format text [from, to), which holds no conversion: "%%" stands for "%".
+void put_literal(Sink &out, const char *from, const char *to) {
+    while (from < to) {
+        const auto *pct = static_cast<const char *>(std::memchr(from, '%', static_cast<std::size_t>(to - from)));
+        if (pct == nullptr) {
+            out.put(from, static_cast<std::size_t>(to - from));
+            return;
+        }
+        out.put(from, static_cast<std::size_t>(pct + 1 - from));
+        from = pct + 2;
+    }
+}
+
+// Writes the format that read_lone_conversion() read; records the
+// conversion's output in field.
+int run_lone(Sink &out, const char *fmt, const LoneConversion &lone, const Arg &arg, Field *field) {
+    if (lone.start == nullptr) {
+        put_literal(out, fmt, fmt + std::strlen(fmt));
+    } else {
+        put_literal(out, fmt, lone.start);
+        const std::size_t begin = out.length();
+        ArgSource args(arg);
+        put_conversion(out, lone.spec, args);
+        if (field) *field = {begin, out.length() - begin};
+        put_literal(out, lone.end, lone.end + std::strlen(lone.end));
+    }
+    if (out.length() > static_cast<std::size_t>(INT_MAX)) return unsupported;
+    return static_cast<int>(out.length());
+}
+
+// Copies n bytes, 1 <= n <= short_body, in two copies of one size that
 // overlap, which need no library call; bytes past n are not touched.
 void copy_short(char *to, const char *from, std::size_t n) {
-    static_assert(kShortBody == 64);
+    static_assert(short_body == 64);
     const auto two = [&](auto size) {
         std::memcpy(to, from, size);
         std::memcpy(to + n - size, from + n - size, size);
@@ -859,19 +695,44 @@ void copy_short(char *to, const char *from, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
 }
 
-// format_fixed_units() without a byte written past the terminator, as
-// format() promises: the text is written aside, then copied.
-inline int fixed_units_text(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int precision) {
-    char text[kShortBody + kSpill + 2];
-    const int n = format_fixed_units(text, sizeof text, u, precision, false);
-    if (n < 0 || static_cast<std::size_t>(n) >= cap) return -1;
-    const auto length = static_cast<std::size_t>(n);
-    if (length <= kShortBody)
-        copy_short(buf, text, length);
-    else
-        std::memcpy(buf, text, length);
-    buf[length] = '\0';
-    return n;
+// The fixed text of f, after a "-" when `negative`, into buf as format()
+// writes a text (cut to cap, always terminated); its length.  A short text
+// that fits goes straight in, without a sink.  Where `scratch`, bytes of buf
+// past the terminator, up to cap, may be written too.
+[[gnu::always_inline]] inline int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
+               bool scratch) {
+    const std::size_t sign = negative ? 1 : 0;
+    const std::size_t length = sign + numbers::fixed_length(f, grouped);
+    if (scratch && f.route == numbers::FixedForm::Route::Integers && length + numbers::fixed_spill <= cap) {
+        *buf = '-';
+        *numbers::write_fixed(buf + sign, f, grouped) = '\0';
+        return static_cast<int>(length);
+    }
+    // The longest short text: its body, a comma for every three digits, the
+    // sign and what the writer may spill.
+    constexpr std::size_t short_text = short_body + short_body / 3 + 1 + numbers::fixed_spill;
+    char text[short_text];
+    const bool written = f.route != numbers::FixedForm::Route::Digits || length + numbers::fixed_spill <= short_text;
+    if (written) {
+        text[0] = '-';
+        numbers::write_fixed(text + sign, f, grouped);
+        if (length < cap) {
+            if (length <= short_body)
+                copy_short(buf, text, length);
+            else
+                std::memcpy(buf, text, length);
+            buf[length] = '\0';
+            return static_cast<int>(length);
+        }
+    }
+    Sink out(buf, cap);
+    if (written) {
+        out.put(text, length);
+    } else {
+        if (negative) out.put('-');
+        numbers::put_fixed_digits(out, f, grouped);
+    }
+    return finish(buf, cap, out.length(), out.length() > static_cast<std::size_t>(INT_MAX) ? unsupported : static_cast<int>(out.length()));
 }
 
 // The precision of a format that is one fixed conversion of a double and
@@ -886,12 +747,14 @@ inline int lone_fixed_precision(const char *fmt) {
     return (*p == 'f' || *p == 'F') && p[1] == '\0' ? precision : -1;
 }
 
-// The text of a lone fixed conversion of a nonzero finite double whose text
-// fits the buffer, as run() gives it, without a format to parse or a sink;
-// -1 when it does not apply.
+// The text of a lone fixed conversion of a nonzero finite double, as run()
+// gives it, without a format to parse; -1 when it does not apply.
 inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
-    if (v == 0 || !numbers::is_finite(v)) return -1;
-    return fixed_units_text(buf, cap, numbers::sixteen_units(v), precision);
+    // A NaN is put aside by its bits first: comparing a signalling one would
+    // raise the invalid operation.
+    if (!numbers::is_finite(v) || v == 0) return -1;
+    const numbers::SixteenUnits u = numbers::sixteen_units(v);
+    return fixed_into(buf, cap, u.negative, numbers::fixed_form(u, precision, precision > 0), false, false);
 }
 
 }  // namespace
@@ -910,7 +773,7 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap) {
         }
     }
     ArgSource args(copy);
-    int n = format_into(buf, cap, fmt, args, nullptr);
+    int n = format_into(buf, cap, fmt, args);
     va_end(copy);
     return n;
 }
@@ -925,7 +788,7 @@ int format(char *buf, std::size_t cap, const char *fmt, ...) {
     }
     va_start(ap, fmt);
     ArgSource args(ap);  // our own va_list: no copy needed
-    int n = format_into(buf, cap, fmt, args, nullptr);
+    int n = format_into(buf, cap, fmt, args);
     va_end(ap);
     return n;
 }
@@ -936,12 +799,12 @@ int vprint(const char *fmt, std::va_list ap) {
 }
 
 int vprint(console::Sink &dest, const char *fmt, std::va_list ap) {
-    char chunk[kOutChunk];
+    char chunk[out_chunk];
     Sink out(chunk, dest);
     std::va_list copy;
     va_copy(copy, ap);
     ArgSource args(copy);
-    int n = run(out, fmt, args, nullptr);
+    int n = run(out, fmt, args);
     va_end(copy);
     out.flush();
     return out.failed() ? -1 : n;
@@ -967,9 +830,11 @@ int print(console::Sink &dest, const char *fmt, ...) {
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field,
                Opening opening) {
     if (field) *field = {0, 0};
-    if (!takes_only(fmt, arg, opening)) return finish(buf, cap, 0, kUnsupported);
-    ArgSource args(arg);
-    return format_into(buf, cap, fmt, args, field, opening);
+    LoneConversion lone;
+    if (!read_lone_conversion(fmt, arg, opening, lone)) return finish(buf, cap, 0, unsupported);
+    Sink out(buf, cap);
+    const int n = run_lone(out, fmt, lone, arg, field);
+    return finish(buf, cap, out.length(), n);
 }
 
 int print_arg(const char *fmt, const Arg &arg, Opening opening) {
@@ -978,78 +843,36 @@ int print_arg(const char *fmt, const Arg &arg, Opening opening) {
 }
 
 int print_arg(console::Sink &dest, const char *fmt, const Arg &arg, Opening opening) {
-    if (!takes_only(fmt, arg, opening)) return kUnsupported;
-    char chunk[kOutChunk];
+    LoneConversion lone;
+    if (!read_lone_conversion(fmt, arg, opening, lone)) return unsupported;
+    char chunk[out_chunk];
     Sink out(chunk, dest);
-    ArgSource args(arg);
-    int n = run(out, fmt, args, nullptr, opening);
+    const int n = run_lone(out, fmt, lone, arg, nullptr);
     out.flush();
     return out.failed() ? -1 : n;
 }
 
 int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
                     numbers::Digits digits, std::uint64_t units) {
-    Spec spec;
-    spec.precision = precision < 0 ? kNoPrecision : precision;
+    ConversionSpec spec;
+    spec.precision = precision < 0 ? no_precision : precision;
     spec.conv = conv;
     spec.takes = Takes::Floating;
-    assert(static_cast<unsigned char>(conv) < kCharCount &&
-           kConversions[static_cast<unsigned char>(conv)].takes == Takes::Floating);
-    // The common case of vpr and the engineering stage, straight into the
-    // buffer: a fixed form without flags or width needs no field.
-    if ((conv == 'f' || conv == 'F') && units != 0 && precision >= 0) {
-        const int n = fixed_units_text(buf, cap, {units, digits.point, digits.negative}, precision);
-        if (n >= 0) return n;
-    }
+    assert(static_cast<unsigned char>(conv) < char_count &&
+           conversion_table[static_cast<unsigned char>(conv)].takes == Takes::Floating);
     Sink out(buf, cap);
     if (numbers::is_finite(value))
         put_finite(out, spec, digits, units, value == 0);
     else
         put_non_finite(out, spec, std::signbit(value), numbers::is_nan(value));
-    int n = out.length() > static_cast<std::size_t>(INT_MAX) ? kUnsupported : static_cast<int>(out.length());
+    int n = out.length() > static_cast<std::size_t>(INT_MAX) ? unsupported : static_cast<int>(out.length());
     return finish(buf, cap, out.length(), n);
 }
 
-int format_fixed_units(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped) {
-    if (u.units == 0 || decimals < 0) return -1;
-    if (ShortFixed f{}; short_fixed(u.units, u.point + decimals, decimals, f)) {
-        const int commas = grouped && f.whole > 3 ? (f.whole - 1) / 3 : 0;
-        const int characters = (u.negative ? 1 : 0) + f.whole + commas + (decimals > 0 ? 1 + decimals : 0);
-        const auto length = static_cast<std::size_t>(characters);
-        if (length + kSpill <= cap) {
-            char *p = buf;
-            *p = '-';
-            p += u.negative ? 1 : 0;
-            *write_short_fixed(p, f, decimals, decimals > 0, grouped) = '\0';
-            return static_cast<int>(length);
-        }
-    }
-    char text[kShortBody];
-    const std::size_t body = fixed_body(text, u.point, u.units, decimals, decimals > 0);
-    if (body == 0) return -1;
-    const auto fraction = static_cast<std::size_t>(decimals) + (decimals > 0 ? 1 : 0);  // the point and decimals
-    const std::size_t whole = body - fraction;
-    const std::size_t commas = grouped ? (whole - 1) / 3 : 0;
-    const std::size_t length = (u.negative ? 1 : 0) + body + commas;
-    if (length >= cap) return -1;
-    char *p = buf;
-    if (u.negative) *p++ = '-';
-    if (commas == 0) {
-        copy_short(p, text, body);
-    } else {
-        // The first group holds one to three digits, every other group three.
-        const std::size_t first = whole - 3 * commas;
-        std::memcpy(p, text, first);
-        p += first;
-        for (const char *from = text + first; from < text + whole; from += 3) {
-            *p++ = ',';
-            std::memcpy(p, from, 3);
-            p += 3;
-        }
-        std::memcpy(p, text + whole, fraction);
-    }
-    buf[length] = '\0';
-    return static_cast<int>(length);
+int format_fixed(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped) {
+    if (decimals < 0) return unsupported;
+    // An exact zero, -0.0 too, shows no "-".
+    return fixed_into(buf, cap, u.negative && u.units != 0, numbers::fixed_form(u, decimals, decimals > 0), grouped, true);
 }
 
 }  // namespace engines

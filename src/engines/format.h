@@ -94,17 +94,14 @@ int print_arg(console::Sink &dest, const char *fmt, const Arg &arg, Opening open
 int format_floating(char *buf, std::size_t cap, char conv, int precision, double value,
                     numbers::Digits digits, std::uint64_t units);
 
-// The text of "%.<decimals>f" of the nonzero finite double whose 16 digits are
-// `u` (from sixteen_units), with a comma between every group of three integer
-// digits when `grouped`: its length, or -1 when the value is zero, when it
-// lies below one unit of the last decimal (its 16 digits start past the
-// decimals: the text is all zeros, or that one unit by rounding; format_floating
-// writes those), when its text is longer than the short forms this writes
-// (decimals above 64, or a body past 64 characters) or when it would not fit
-// cap with its terminator.  Unlike
-// format(), it may also write bytes of buf past the terminator, up to cap
-// (buf is the caller's scratch): its digits go out as whole words.  Nothing
-// is written on -1.
-int format_fixed_units(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped);
+// The text of "%.<decimals>f" of the finite double whose 16 digits are `u`
+// (from sixteen_units), with a comma between every group of three integer
+// digits when `grouped` (numbers/digit_groups.h): the same bytes, result and
+// cut as format() of that conversion gives, commas aside, from the one fixed
+// writer (numbers/fixed_text.h), without a format to parse; -1, with nothing
+// written, for decimals below 0.  Unlike format(), it may also write bytes of
+// buf past the terminator, up to cap (buf is the caller's scratch): short
+// digits go out as whole words.
+int format_fixed(char *buf, std::size_t cap, const numbers::SixteenUnits &u, int decimals, bool grouped);
 
 }  // namespace engines

@@ -1,5 +1,6 @@
 #include "engines/scan.h"
 
+#include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "floating/fp_environment.h"
 #include "numbers/nearest_binary.h"
@@ -91,8 +92,7 @@ Significand leading_digits(const char *p, const char *end) {
 }
 
 // Up to eight digits at a time from a word of eight bytes of the text, the
-// first byte the lowest.
-static_assert(std::endian::native == std::endian::little, "the first byte is the lowest");
+// first byte the lowest (numbers/byte_order.h).
 
 // The number of digit bytes the word starts with, 0 to 8.  A byte is a digit
 // when neither adding 0x46 nor taking 0x30 sets its top bit; carries and
@@ -149,10 +149,9 @@ struct DigitRun {
         const std::ptrdiff_t left = text_end - p;
         std::uint64_t word;
         if (left >= 8) {
-            std::memcpy(&word, p, sizeof word);
+            word = numbers::load_little64(p);
         } else if (left >= 2) {
-            std::memcpy(&word, text_end - 8, sizeof word);
-            word >>= 8 * (8 - left);
+            word = numbers::load_little64(text_end - 8) >> (8 * (8 - left));
         } else {
             for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
             return {p, w};
@@ -363,7 +362,7 @@ IntegerText integer_text(const char *s) {
     return IntegerText{negative ? 0 - v : v, p};
 }
 
-enum class Target : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
+using Target = ScanTarget;
 
 // The conversion fmt names, or false when it is not one we scan: "%", an
 // optional size letter ("h" or "l") and the conversion letter, nothing more.
@@ -429,9 +428,9 @@ bool is_double_conversion(const char *fmt) {
            fmt[3] == '\0';
 }
 
-// Out of line, so that the registers it needs are not shared with the
-// other conversions' paths.
-[[gnu::noinline]] int scan_double(const char *text, void *target) {
+// Inlined into scan(), whose only other path is a jump to scan_other: the
+// double's path then costs no call of its own.
+[[gnu::always_inline]] inline int scan_double(const char *text, void *target) {
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
     const DecimalText t = decimal_text(s);
@@ -439,20 +438,26 @@ bool is_double_conversion(const char *fmt) {
     return store(target, decimal_value<double>(t));
 }
 
-// Every other conversion, out of line for the same reason.
+// Every other conversion, out of line, so that the registers its paths
+// need are not shared with the double's.
 [[gnu::noinline]] int scan_other(const char *text, const char *fmt, void *target) {
     Target kind{};
     if (!conversion_target(fmt, kind)) return 0;
-    if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
-    const char *s = skip_space(text);
-    if (*s == '\0') return scan_eof;
-    return scan_number(s, kind, target);
+    return scan_into(text, kind, target);
 }
 
 }  // namespace
 
 int scan(const char *text, const char *fmt, void *target) {
     return is_double_conversion(fmt) ? scan_double(text, target) : scan_other(text, fmt, target);
+}
+
+int scan_into(const char *text, ScanTarget kind, void *target) {
+    if (kind == Target::Double) return scan_double(text, target);
+    if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
+    const char *s = skip_space(text);
+    if (*s == '\0') return scan_eof;
+    return scan_number(s, kind, target);
 }
 
 double parse_double(const char *text, const char **end) {

@@ -33,6 +33,14 @@ inline constexpr int scan_eof = -1;
 // conversions a text of white space only.
 int scan(const char *text, const char *fmt, void *target);
 
+// What a conversion of scan() stores, for a caller that knows the type of
+// its target and so has no format to write: "%c", "%hd" or "%d", "%hu" or
+// "%u", "%ld", "%lu", a floating letter, "l" and a floating letter.
+enum class ScanTarget : unsigned char { Char, Int16, Uint16, Int32, Uint32, Float, Double };
+
+// scan() of the conversion that stores `kind`.
+int scan_into(const char *text, ScanTarget kind, void *target);
+
 // The longest decimal prefix of text (after white space) as the nearest
 // double, correctly rounded however many digits it has:
 // [+-] digits [. digits] [(e|E) [+-] digits], at least one digit in the

@@ -25,9 +25,9 @@ inline Extended extended_of(SoftExtended x) {
     return v;
 }
 #else
-using Extended = SoftWide;
+using Extended = SoftExtendedNumber;
 
-inline Extended extended_of(SoftExtended x) { return SoftWide(x); }
+inline Extended extended_of(SoftExtended x) { return SoftExtendedNumber(x); }
 #endif
 
 }  // namespace floating

@@ -10,6 +10,10 @@
 
 namespace floating {
 
+#if !FLOATING_FLAGS_IN_SOFTWARE
+void fp_raise(int excepts) { std::feraiseexcept(excepts); }
+#endif
+
 #if CON_FP_REGISTERS
 namespace {
 
@@ -114,10 +118,30 @@ void use_extended_x87_precision() {}
 
 }  // namespace
 
+#if FLOATING_FLAGS_IN_SOFTWARE
+namespace {
+
+// The flags raised since they were last lowered, per thread as the
+// hardware's are.  The initial-exec model reads it from the thread pointer:
+// the general one would make the shared library load the dynamic loader by
+// name for __tls_get_addr.
+[[gnu::tls_model("initial-exec")]] thread_local int raised_flags = 0;
+
+}  // namespace
+
+int fp_raised(int excepts) { return raised_flags & excepts & FE_ALL_EXCEPT; }
+
+void fp_clear(int excepts) { raised_flags &= ~excepts; }
+
+void fp_raise(int excepts) { raised_flags |= excepts & FE_ALL_EXCEPT; }
+#else
 int fp_raised(int excepts) { return std::fetestexcept(excepts); }
 
 void fp_clear(int excepts) { std::feclearexcept(excepts); }
+#endif
 
+// The rounding mode is the C library's even where the software routines
+// never read it: strtod does.
 int fp_rounding() { return std::fegetround(); }
 
 bool fp_set_rounding(int mode) { return std::fesetround(mode) == 0; }
@@ -126,7 +150,7 @@ void fp_set_default() {
     // The default environment masks every exception, clears every flag and
     // rounds to nearest; it also leaves denormals alone (no flush to zero).
     std::fesetenv(FE_DFL_ENV);
-    std::feclearexcept(FE_ALL_EXCEPT);  // Windows' FE_DFL_ENV leaves the SSE flags set
+    fp_clear(FE_ALL_EXCEPT);  // Windows' FE_DFL_ENV leaves the SSE flags set
     std::fesetround(FE_TONEAREST);
     use_extended_x87_precision();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "floating/fp_environment.h"
 #include "numbers/float_bits.h"
 #include "numbers/uint128.h"
 
@@ -362,7 +363,7 @@ SoftExtended soft_neg(SoftExtended a) {
 namespace {
 
 void raise_reported(int flags) {
-    if (flags != 0) std::feraiseexcept(flags);
+    if (flags != 0) fp_raise(flags);
 }
 
 SoftExtended raising_from_double(double x) {
@@ -374,16 +375,16 @@ SoftExtended raising_from_double(double x) {
 
 }  // namespace
 
-SoftWide::SoftWide(double x) : value_(raising_from_double(x)) {}
+SoftExtendedNumber::SoftExtendedNumber(double x) : value_(raising_from_double(x)) {}
 
-SoftWide::operator double() const {
+SoftExtendedNumber::operator double() const {
     int flags = 0;
     double d = soft_to_double(value_, flags);
     raise_reported(flags);
     return d;
 }
 
-SoftWide::operator float() const {
+SoftExtendedNumber::operator float() const {
     int flags = 0;
     float f = soft_to_float(value_, flags);
     raise_reported(flags);
@@ -402,19 +403,19 @@ SoftExtended raising(SoftExtended a, SoftExtended b) {
 
 }  // namespace
 
-SoftWide operator+(SoftWide a, SoftWide b) { return SoftWide(raising<soft_add>(a.value_, b.value_)); }
-SoftWide operator-(SoftWide a, SoftWide b) { return SoftWide(raising<soft_sub>(a.value_, b.value_)); }
-SoftWide operator*(SoftWide a, SoftWide b) { return SoftWide(raising<soft_mul>(a.value_, b.value_)); }
-SoftWide operator/(SoftWide a, SoftWide b) { return SoftWide(raising<soft_div>(a.value_, b.value_)); }
-SoftWide operator-(SoftWide a) { return SoftWide(soft_neg(a.value_)); }
+SoftExtendedNumber operator+(SoftExtendedNumber a, SoftExtendedNumber b) { return SoftExtendedNumber(raising<soft_add>(a.value_, b.value_)); }
+SoftExtendedNumber operator-(SoftExtendedNumber a, SoftExtendedNumber b) { return SoftExtendedNumber(raising<soft_sub>(a.value_, b.value_)); }
+SoftExtendedNumber operator*(SoftExtendedNumber a, SoftExtendedNumber b) { return SoftExtendedNumber(raising<soft_mul>(a.value_, b.value_)); }
+SoftExtendedNumber operator/(SoftExtendedNumber a, SoftExtendedNumber b) { return SoftExtendedNumber(raising<soft_div>(a.value_, b.value_)); }
+SoftExtendedNumber operator-(SoftExtendedNumber a) { return SoftExtendedNumber(soft_neg(a.value_)); }
 
-bool operator<(SoftWide a, SoftWide b) {
+bool operator<(SoftExtendedNumber a, SoftExtendedNumber b) {
     int flags = 0;
     bool r = soft_less(a.value_, b.value_, flags);
     raise_reported(flags);
     return r;
 }
 
-bool operator>(SoftWide a, SoftWide b) { return b < a; }
+bool operator>(SoftExtendedNumber a, SoftExtendedNumber b) { return b < a; }
 
 }  // namespace floating

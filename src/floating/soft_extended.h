@@ -43,23 +43,23 @@ bool soft_less(SoftExtended a, SoftExtended b, int &flags);
 SoftExtended soft_neg(SoftExtended a);
 
 // The operators the centring iteration and the engineering notation write,
-// on SoftExtended values.  Each raises the exceptions it reports in the
-// floating-point environment, where fpstop_check() finds them as it finds
-// the hardware's.
-class SoftWide {
+// on SoftExtended values.  Each raises the exceptions it reports with
+// fp_raise(), where fpstop_check() finds them as it finds the hardware's (and
+// where the target has no flags, finds them alone).
+class SoftExtendedNumber {
 public:
-    SoftWide(double x);  // implicit, as a double converts to long double
-    explicit SoftWide(SoftExtended v) : value_(v) {}
+    SoftExtendedNumber(double x);  // implicit, as a double converts to long double
+    explicit SoftExtendedNumber(SoftExtended v) : value_(v) {}
     explicit operator double() const;
     explicit operator float() const;
 
-    friend SoftWide operator+(SoftWide a, SoftWide b);
-    friend SoftWide operator-(SoftWide a, SoftWide b);
-    friend SoftWide operator*(SoftWide a, SoftWide b);
-    friend SoftWide operator/(SoftWide a, SoftWide b);
-    friend SoftWide operator-(SoftWide a);
-    friend bool operator<(SoftWide a, SoftWide b);
-    friend bool operator>(SoftWide a, SoftWide b);
+    friend SoftExtendedNumber operator+(SoftExtendedNumber a, SoftExtendedNumber b);
+    friend SoftExtendedNumber operator-(SoftExtendedNumber a, SoftExtendedNumber b);
+    friend SoftExtendedNumber operator*(SoftExtendedNumber a, SoftExtendedNumber b);
+    friend SoftExtendedNumber operator/(SoftExtendedNumber a, SoftExtendedNumber b);
+    friend SoftExtendedNumber operator-(SoftExtendedNumber a);
+    friend bool operator<(SoftExtendedNumber a, SoftExtendedNumber b);
+    friend bool operator>(SoftExtendedNumber a, SoftExtendedNumber b);
 
 private:
     SoftExtended value_;

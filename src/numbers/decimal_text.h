@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 
+#include "numbers/byte_order.h"
 #include "numbers/uint128.h"
 
 namespace numbers {
@@ -101,7 +102,6 @@ inline RoundedOff rounded_off(std::uint64_t v, int dropped) {
 // reciprocals are exact over each lane's range (10486 / 2^20 below 10^4,
 // 103 / 2^10 below 100), and no lane's product reaches the next lane.
 inline std::uint64_t eight_digit_chars(std::uint32_t v) {
-    static_assert(std::endian::native == std::endian::little, "the first digit is the lowest byte");
     const std::uint64_t halves = (v / 10000) | (std::uint64_t{v % 10000} << 32);
     const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007Fu;
     const std::uint64_t quarters = hundreds | ((halves - hundreds * 100) << 16);
@@ -112,8 +112,7 @@ inline std::uint64_t eight_digit_chars(std::uint32_t v) {
 
 // Writes v (below 10^8) as exactly eight digits.
 inline void write_eight_digits(char *p, std::uint32_t v) {
-    const std::uint64_t chars = eight_digit_chars(v);
-    std::memcpy(p, &chars, sizeof chars);
+    store_little64(p, eight_digit_chars(v));
 }
 
 // Writes v (below 10^n) as exactly n digits, n from 1 to 16, and returns
@@ -125,7 +124,7 @@ inline char *write_exact_digits(char *p, std::uint64_t v, int n) {
     const int high = n > 8 ? n - 8 : n;  // the digits of the first word
     const std::uint64_t first = n > 8 ? v / ten8 : v;
     const std::uint64_t chars = eight_digit_chars(static_cast<std::uint32_t>(first)) >> (8 * (8 - high));
-    std::memcpy(p, &chars, sizeof chars);
+    store_little64(p, chars);
     if (n > 8) write_eight_digits(p + high, static_cast<std::uint32_t>(v % ten8));
     return p + n;
 }

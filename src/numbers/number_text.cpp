@@ -14,6 +14,7 @@
 // "10.000000000"; 999.5 "%.0lf" gives "1000".
 #include "numbers/number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -49,17 +50,19 @@ constexpr int kSignificandBits = kLongDoubleDigits <= 64 ? 64 : 128;
 
 // With m normalised (top bit set), e lies between the exponent of the least
 // subnormal less the bits of m (-16445 - 63 = -16508 for the 80-bit format)
-// and 16384 - 64 = 16320.  A fraction then has at most 16508 bits and needs
-// 16508 / 32 + 2 = 517 words; an integer part has at most 16384 bits, which a
-// shift spreads over 2 + 510 + 1 = 513 words.
+// and max_exponent - 64 (16320 there).  A fraction then has at most 16508
+// bits and needs 16508 / 32 + 2 = 517 words; an integer part has at most
+// max_exponent bits (16384), which a shift spreads over 2 + 510 + 1 = 513
+// words.  Where long double is double (or a pair of doubles) both are far
+// fewer.
 constexpr int kMaxFractionBits =
     kSignificandBits - (std::numeric_limits<long double>::min_exponent - kLongDoubleDigits + 1);
-constexpr int kMaxIntegerBits = 16384;
-constexpr int kWords = kMaxFractionBits / 32 + 2;
-static_assert(kSignificandBits != 64 || kWords == 517);
-static_assert(std::numeric_limits<long double>::max_exponent <= kMaxIntegerBits,
-              "the largest value must fit the integer part");
-static_assert(kMaxIntegerBits / 32 + 3 <= kWords);
+constexpr int kMaxIntegerBits = std::numeric_limits<long double>::max_exponent;
+constexpr int kWords = std::max(kMaxFractionBits / 32 + 2, kMaxIntegerBits / 32 + 3);
+static_assert(kLongDoubleDigits != 64 || kWords == 517);
+// A double's fraction has at most 1074 bits, its integer part 1024.
+static_assert(kMaxFractionBits >= 1074 && kMaxIntegerBits >= std::numeric_limits<double>::max_exponent,
+              "every double fits the words of a long double");
 
 constexpr std::uint32_t kChunk = 1000000000u;  // nine decimal digits
 constexpr int kChunkDigits = 9;

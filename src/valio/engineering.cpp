@@ -190,7 +190,7 @@ constexpr std::array<ExponentText, (greatest_exponent - least_exponent) / 3 + 1>
 }();
 static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3, "the texts of -324 and 0");
 
-ExponentText exponent_text(int e) {
+ExponentText engineering_exponent(int e) {
     if (e >= least_exponent && e <= greatest_exponent && e % 3 == 0)
         return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
     ExponentText x{};  // not one the stage gives; written out all the same
@@ -218,10 +218,9 @@ std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     constexpr std::size_t room = 2 * number_text_max + 8;
     char number[room];
     char *const out = text_cap >= room ? text : number;
-    int length = engines::format_fixed_units(out, room - 8, u, n, false);
-    if (length < 0) length = engines::format_floating(out, room - 8, 'f', n, x, numbers::digits_of(u), u.units);
+    int length = engines::format_fixed(out, room - 8, u, n, false);
     if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
-    const ExponentText tail = exponent_text(e);
+    const ExponentText tail = engineering_exponent(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
     const auto end = static_cast<std::size_t>(length) + tail.length;
     if (out == text) return end;
@@ -286,8 +285,8 @@ std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
         break;
     }
     }
-    const std::size_t whole = append_suffix(text, length, text_cap, suffix);
-    if (text_length != nullptr) *text_length = whole;
+    const std::size_t text_end = append_suffix(text, length, text_cap, suffix);
+    if (text_length != nullptr) *text_length = text_end;
     return length;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "numbers/decimal_text.h"
+#include "numbers/digit_groups.h"
 
 namespace valio {
 namespace {
@@ -22,29 +23,22 @@ std::ptrdiff_t integer_end(const char *s, std::ptrdiff_t n) {
     return -1;
 }
 
-// How many commas go into s[0, n) ending its integer part at `end`.  An
-// insertion only moves what lies at or after its own place, so the places
-// before it, and the characters in front of them, stay where they were.
-std::size_t comma_count(const char *s, std::ptrdiff_t end) {
-    std::size_t count = 0;
-    for (std::ptrdiff_t at = end - 3; at > 0; at -= 3)
-        if (is_decimal_digit(s[at - 1])) ++count;
-    return count;
-}
-
 }  // namespace
 
-void group_digits(char *text, std::size_t cap, std::size_t begin,
-                  std::size_t length) {
+std::size_t group_digits(char *text, std::size_t cap, std::size_t begin, std::size_t length) {
     std::size_t total = std::strlen(text);
-    if (begin >= total) return;
+    if (begin >= total) return 0;
     if (length > total - begin) length = total - begin;
 
     char *s = text + begin;
     std::ptrdiff_t end = integer_end(s, static_cast<std::ptrdiff_t>(length));
-    if (end < 0) return;
-    std::size_t commas = comma_count(s, end);
-    if (commas == 0 || total + commas >= cap) return;
+    if (end < 0) return 0;
+    // An insertion only moves what lies at or after its own place, so the
+    // places before it, and the characters in front of them, stay where
+    // they were.
+    const auto digit_before = [s](std::ptrdiff_t at) { return is_decimal_digit(s[at - 1]); };
+    const auto commas = static_cast<std::size_t>(numbers::comma_places(end, digit_before, [](std::ptrdiff_t) {}));
+    if (commas == 0 || total + commas >= cap) return 0;
 
     // One pass from the terminator back: every byte moves right by the
     // commas that go in at or before its place, and each comma lands just
@@ -52,16 +46,14 @@ void group_digits(char *text, std::size_t cap, std::size_t begin,
     // anything is written there.
     auto shift = static_cast<std::ptrdiff_t>(commas);
     auto from = static_cast<std::ptrdiff_t>(total - begin);  // the terminator
-    for (std::ptrdiff_t at = end - 3; at > 0; at -= 3) {
-        if (!is_decimal_digit(s[at - 1])) continue;
+    numbers::comma_places(end, digit_before, [&](std::ptrdiff_t at) {
         for (; from >= at; --from) s[from + shift] = s[from];
         --shift;
         s[at + shift] = ',';
-    }
+    });
+    return commas;
 }
 
-void group_digits(char *text, std::size_t cap) {
-    group_digits(text, cap, 0, std::strlen(text));
-}
+std::size_t group_digits(char *text, std::size_t cap) { return group_digits(text, cap, 0, std::strlen(text)); }
 
 }  // namespace valio

@@ -11,10 +11,12 @@
 //   - at its last "." when it holds one;
 //   - otherwise at its first " E" (an engineering text: mantissa first);
 //   - otherwise just after its last decimal digit; no digit, no comma.
-// From there a comma goes in every three places towards the start of the
-// span, wherever the character before that place is a digit '0'..'9'; so no
-// comma follows a sign, a blank, a letter or the start of the span, and the
-// leading zeros of a zero-filled field are grouped with the other digits.
+// From there the one comma rule (numbers/digit_groups.h), which the fixed
+// writer follows too, sets the commas: in every three places towards the
+// start of the span, wherever the character before that place is a digit
+// '0'..'9'; so no comma follows a sign, a blank, a letter or the start of the
+// span, and the leading zeros of a zero-filled field are grouped with the
+// other digits.
 #pragma once
 
 #include <cstddef>
@@ -25,11 +27,11 @@ namespace valio {
 // in place, moving whatever follows it to the right; text has room for cap
 // bytes.  A span reaching past the text's end is taken to end there.  When the
 // grouped text would not fit in cap bytes the text is left ungrouped: a
-// number with only some of its commas would misstate its digits.
-void group_digits(char *text, std::size_t cap, std::size_t begin,
-                  std::size_t length);
+// number with only some of its commas would misstate its digits.  Returns
+// the number of commas that went in.
+std::size_t group_digits(char *text, std::size_t cap, std::size_t begin, std::size_t length);
 
 // The same with the whole text as the number's span.
-void group_digits(char *text, std::size_t cap);
+std::size_t group_digits(char *text, std::size_t cap);
 
 }  // namespace valio

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/float_bits.h"
 #include "numbers/nearest_binary.h"
@@ -93,18 +94,18 @@ struct Bounds {
 
 // The least whole number of units not below `units` (distances are at most
 // 10^16, so anything from 2^62 on acts alike).
-constexpr std::uint64_t whole_units(double units) {
+constexpr std::uint64_t ceiling_units(double units) {
     if (!(units > 0)) return 0;
     if (units >= 0x1p62) return std::uint64_t{1} << 62;
-    const auto whole = static_cast<std::uint64_t>(units);
-    return static_cast<double>(whole) < units ? whole + 1 : whole;
+    const auto truncated = static_cast<std::uint64_t>(units);
+    return static_cast<double>(truncated) < units ? truncated + 1 : truncated;
 }
 
 constexpr Bounds bounds_at(int point, bool single) {
     const double unit = pow10(point - digit_count);
     const double slack = single ? pow10(point - 7) : 2 * unit;
-    return {whole_units((tolerance / (1 + 1e-12) - slack) / unit),
-            whole_units((tolerance / (1 - 1e-12) + slack) / unit)};
+    return {ceiling_units((tolerance / (1 + 1e-12) - slack) / unit),
+            ceiling_units((tolerance / (1 - 1e-12) + slack) / unit)};
 }
 
 // The bounds for every point from bounds_min to bounds_max; beyond them every
@@ -146,17 +147,14 @@ bool meets_tolerance(double value, double back, bool single) {
 namespace {
 
 // Bit i set when digit i of the 16 is one of 1 to 8, eight digits at a time
-// (the first digit in the lowest byte, as the bytes of a little-endian word):
+// (the first digit in the lowest byte of its word):
 // with each byte holding its digit's value v (0 to 9), v + 0x7f has its top
 // bit set from v = 1 on and v + 0x77 from v = 9 on, and no byte carries into
 // the next.
 unsigned middle_digits(const numbers::Digits &digits) {
-    static_assert(std::endian::native == std::endian::little, "digit i is byte i of its word");
     unsigned mask = 0;
     for (std::size_t half = 0; half < 2; ++half) {
-        std::uint64_t chars;
-        std::memcpy(&chars, digits.d + 8 * half, sizeof chars);
-        const std::uint64_t v = chars ^ 0x3030303030303030u;
+        const std::uint64_t v = numbers::load_little64(digits.d + 8 * half) ^ 0x3030303030303030u;
         const std::uint64_t tops = (v + 0x7f7f7f7f7f7f7f7fu) & ~(v + 0x7777777777777777u) & 0x8080808080808080u;
         // The multiplication gathers the top bit of byte k into bit 56 + k;
         // its partial products never meet, so nothing carries.

@@ -224,7 +224,9 @@ enum {
     VALIO_KIND_CHAR = 3,       /* C's char: a character or a text */
     VALIO_KIND_SIGNED = 4,     /* signed integer */
     VALIO_KIND_UNSIGNED = 5,   /* unsigned integer */
-    VALIO_KIND_FLOATING = 6    /* floating value */
+    VALIO_KIND_FLOATING = 6,   /* floating value */
+    VALIO_KIND_LONG_DOUBLE = 7 /* long double: matches no type code, even
+                                  where it is the same size as double */
 };
 
 /* vpr and vin for an object of that kind and size. */
@@ -263,7 +265,7 @@ constexpr int valio_kind_of_(const unsigned long * /*object*/) { return VALIO_KI
 constexpr int valio_kind_of_(const unsigned long long * /*object*/) { return VALIO_KIND_UNSIGNED; }
 constexpr int valio_kind_of_(const float * /*object*/) { return VALIO_KIND_FLOATING; }
 constexpr int valio_kind_of_(const double * /*object*/) { return VALIO_KIND_FLOATING; }
-constexpr int valio_kind_of_(const long double * /*object*/) { return VALIO_KIND_FLOATING; }
+constexpr int valio_kind_of_(const long double * /*object*/) { return VALIO_KIND_LONG_DOUBLE; }
 template <class T>
 constexpr int valio_kind_of_(const T * /*object*/) { return VALIO_KIND_OTHER; }
 #define VALIO_KIND_OF_(ptr) valio_kind_of_(decltype(&*(ptr)){})
@@ -300,7 +302,7 @@ constexpr int valio_text_room_seen_() {
     unsigned long long: VALIO_KIND_UNSIGNED, \
     float: VALIO_KIND_FLOATING, \
     double: VALIO_KIND_FLOATING, \
-    long double: VALIO_KIND_FLOATING, \
+    long double: VALIO_KIND_LONG_DOUBLE, \
     default: VALIO_KIND_OTHER)
 /* A compile error for a text target whose room is seen and too small. */
 #define VALIO_TEXT_ROOM_SEEN_(ptr) \

@@ -92,6 +92,8 @@ constexpr int kind_of() {
                          !std::is_same_v<U, wchar_t> && !std::is_same_v<U, char16_t> &&
                          !std::is_same_v<U, char32_t>) {
         return std::is_signed_v<U> ? VALIO_KIND_SIGNED : VALIO_KIND_UNSIGNED;
+    } else if constexpr (std::is_same_v<U, long double>) {
+        return VALIO_KIND_LONG_DOUBLE;
     } else if constexpr (std::is_floating_point_v<U>) {
         return VALIO_KIND_FLOATING;
     } else {

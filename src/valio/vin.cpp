@@ -3,20 +3,17 @@
 //
 // The prompt, the unit and a text's current value are always printed as the
 // arguments of a format, never as formats: any of them may hold a "%".
-#include <cassert>
 #include <cerrno>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "numbers/float_bits.h"
-#include "engines/format.h"
 #include "console/line_input.h"
-#include "floating/rounding_guard.h"
 #include "console/sink.h"
 #include "console/stream_lock.h"
+#include "floating/rounding_guard.h"
 #include "engines/scan.h"
 #include "valio/spec.h"
 #include "valio/valio.h"
@@ -40,49 +37,45 @@ static_assert(1 + unit_max + (sizeof bare_suffix - 1) + 1 == suffix_cap);
 constexpr std::size_t answer_cap = 40;
 constexpr long answer_max = static_cast<long>(answer_cap) - 1;
 
-// The floating scan format: "%" or "%l" and one floating letter.
-constexpr std::size_t scan_format_cap = 10;
-static_assert(2 + 1 + 1 <= scan_format_cap);
-
 // How a type's default is made and how its answer is scanned.
 enum class Reading { Integer, Single, Double, Text };
 
 struct TypeRow {
     Reading reading;
-    std::size_t width;     // bytes written at the target
-    const char *scan;      // the whole format; for Single and Double its prefix
+    std::size_t width;  // bytes written at the target
+    engines::ScanTarget scan;
 };
 
 // Indexed by type code.
 constexpr TypeRow type_rows[] = {
-    {Reading::Integer, 1, "%c"},   // VT_CHAR
-    {Reading::Text, 0, nullptr},   // VT_STRING
-    {Reading::Integer, 2, "%hd"},  // VT_SHORT
-    {Reading::Integer, 2, "%hu"},  // VT_USHORT
-    {Reading::Integer, 2, "%d"},   // VT_INT
-    {Reading::Integer, 2, "%u"},   // VT_UINT
-    {Reading::Integer, 4, "%ld"},  // VT_LONG
-    {Reading::Integer, 4, "%lu"},  // VT_ULONG
-    {Reading::Single, 4, "%"},     // VT_FLOAT
-    {Reading::Double, 8, "%l"},    // VT_DOUBLE
+    {Reading::Integer, 1, engines::ScanTarget::Char},    // VT_CHAR
+    {Reading::Text, 0, engines::ScanTarget::Char},       // VT_STRING: read whole, not scanned
+    {Reading::Integer, 2, engines::ScanTarget::Int16},   // VT_SHORT
+    {Reading::Integer, 2, engines::ScanTarget::Uint16},  // VT_USHORT
+    {Reading::Integer, 2, engines::ScanTarget::Int16},   // VT_INT
+    {Reading::Integer, 2, engines::ScanTarget::Uint16},  // VT_UINT
+    {Reading::Integer, 4, engines::ScanTarget::Int32},   // VT_LONG
+    {Reading::Integer, 4, engines::ScanTarget::Uint32},  // VT_ULONG
+    {Reading::Single, 4, engines::ScanTarget::Float},    // VT_FLOAT
+    {Reading::Double, 8, engines::ScanTarget::Double},   // VT_DOUBLE
 };
 static_assert(sizeof type_rows / sizeof type_rows[0] == VT_DOUBLE + 1);
 
 // One value of any type but a text, aligned for each of them, so that its
 // address can be handed to vpr as that type.
-union Value {
+union AnyValue {
     uint8_t u8;
     uint16_t u16;
     uint32_t u32;
     float f;
     double d;
 };
-static_assert(sizeof(Value) == 8);
+static_assert(sizeof(AnyValue) == 8);
 
 // dflt truncated toward zero to 64 bits.  Beyond the int64 range the
 // conversion would be undefined, so it saturates there, and NaN gives 0.
 // NaN is tested first: the ordered comparisons would raise "invalid" on it.
-int64_t whole_default(double dflt) {
+int64_t truncated_default(double dflt) {
     if (numbers::is_nan(dflt)) return 0;
     if (dflt >= 0x1p63) return std::numeric_limits<int64_t>::max();
     if (dflt < -0x1p63) return std::numeric_limits<int64_t>::min();
@@ -93,14 +86,14 @@ int64_t whole_default(double dflt) {
 // default is its current value): the low 8, 16 or 32 bits of the whole
 // default in two's complement (the same bits serve the signed and the
 // unsigned type), the nearest single, or dflt itself.
-Value default_value(const TypeRow &row, double dflt) {
-    Value v{};
+AnyValue default_value(const TypeRow &row, double dflt) {
+    AnyValue v{};
     if (row.reading == Reading::Single) {
         v.f = numbers::narrowed(dflt);
     } else if (row.reading == Reading::Double) {
         v.d = dflt;
     } else {
-        const auto bits = static_cast<uint64_t>(whole_default(dflt));
+        const auto bits = static_cast<uint64_t>(truncated_default(dflt));
         if (row.width == 1) v.u8 = static_cast<uint8_t>(bits);
         else if (row.width == 2) v.u16 = static_cast<uint16_t>(bits);
         else v.u32 = static_cast<uint32_t>(bits);
@@ -108,12 +101,16 @@ Value default_value(const TypeRow &row, double dflt) {
     return v;
 }
 
-// Builds the prompt suffix into buf (suffix_cap bytes).
-void build_suffix(char (&buf)[suffix_cap], const char *unit) {
-    if (unit[0] != '\0')
-        engines::format(buf, sizeof buf, " %.*s] ? ", static_cast<int>(unit_max), unit);
-    else
-        std::memcpy(buf, bare_suffix, sizeof bare_suffix);
+// Prints the prompt suffix: a blank, the unit (cut to unit_max bytes) and
+// "] ? ", or "] ? " alone.
+void print_suffix(console::Sink &out, const char *unit) {
+    if (unit[0] != '\0') {
+        out.write(" ");
+        std::size_t n = 0;
+        while (n < unit_max && unit[n] != '\0') ++n;
+        out.write(unit, n);
+    }
+    out.write(bare_suffix);
 }
 
 // The two streams of one call, whose locks the call holds, and what it did.
@@ -138,36 +135,23 @@ bool read_answer(Dialogue &d, char (&answer)[answer_cap]) {
 // The string branch: the current text is the default, and a non-empty answer
 // replaces it whole.
 Outcome read_text(Dialogue &d, char *target) {
-    engines::print(d.out, "%s] ? ", target);
+    d.out.write(target);
+    d.out.write(bare_suffix);
     char answer[answer_cap];
     if (!read_answer(d, answer) || answer[0] == '\0') return Outcome::Default;
     std::memcpy(target, answer, std::strlen(answer) + 1);
     return Outcome::Answer;
 }
 
-// The scan format of a row; the floating types take the first floating letter
-// of spec, in buf.
-const char *scan_format(char (&buf)[scan_format_cap], const TypeRow &row, const valio::Spec &spec) {
-    if (row.reading != Reading::Single && row.reading != Reading::Double) return row.scan;
-    assert(spec.first_floating && "cf gives the floating codes only for a spec with such a letter");
-    const std::size_t n = std::strlen(row.scan);
-    std::memcpy(buf, row.scan, n);
-    buf[n] = *spec.first_floating;
-    buf[n + 1] = '\0';
-    return buf;
-}
-
 // The nine types other than a text: show the default, read, scan into the
 // target, and store the default when the scan assigns nothing.
 Outcome read_value(Dialogue &d, void *target, const TypeRow &row, const valio::Spec &spec, double dflt,
-                   const char *suffix) {
-    const Value shown = default_value(row, dflt);
+                   const char *unit) {
+    const AnyValue shown = default_value(row, dflt);
     valio::print_value(d.out, "", &shown, spec);
-    engines::print(d.out, "%s", suffix);
-    char buf[scan_format_cap];
-    const char *fmt = scan_format(buf, row, spec);
+    print_suffix(d.out, unit);
     char answer[answer_cap];
-    if (read_answer(d, answer) && engines::scan(answer, fmt, target) == 1) return Outcome::Answer;
+    if (read_answer(d, answer) && engines::scan_into(answer, row.scan, target) == 1) return Outcome::Answer;
     std::memcpy(target, &shown, row.width);
     return Outcome::Default;
 }
@@ -181,14 +165,13 @@ Outcome prompt_call(Dialogue &d, const char *prompt, void *target, const char *s
                     const char *unit) {
     if (prompt == nullptr || target == nullptr || unit == nullptr) return refuse(d);
     const floating::NearestRounding nearest;
-    engines::print(d.out, "%s [", prompt);
-    char suffix[suffix_cap];
-    build_suffix(suffix, unit);
+    d.out.write(prompt);
+    d.out.write(" [");
     const valio::Spec read = valio::read_spec_reporting(spec, d.out);
     if (read.code < VT_CHAR || read.code > VT_DOUBLE) return refuse(d);
     const TypeRow &row = type_rows[read.code];
     if (row.reading == Reading::Text) return read_text(d, static_cast<char *>(target));
-    return read_value(d, target, row, read, dflt, suffix);
+    return read_value(d, target, row, read, dflt, unit);
 }
 
 }  // namespace

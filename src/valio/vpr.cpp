@@ -55,8 +55,25 @@ static_assert(DBL_MAX_10_EXP == 308, "64-bit IEEE double");
 static_assert(value_text_capacity == 437);
 static_assert(value_text_capacity >= valio::text_capacity);
 
-constexpr int refused = -1;         // vpr prints "vpr ERROR" instead
-constexpr int engineering_only = -2;  // the engineering stage writes the whole text
+// The text vpr prints, handed from stage to stage: the first stage writes it
+// (or leaves it to the engineering stage), the engineering stage rewrites
+// it, the grouping stage sets its commas.  The stages touch only the
+// number's own text, never the literal text around it.
+struct ValueText {
+    char text[value_text_capacity];
+    std::size_t length = 0;           // the bytes to print
+    engines::Field number{};          // where its number lies
+    bool grouped = false;             // its commas are in, or it has no place for one
+    bool by_engineering = false;      // the engineering stage writes it
+    numbers::SixteenUnits known{};    // the value's digits where the count needed them; units 0 when not
+};
+
+// How the first stage left the text.
+enum class Written : unsigned char {
+    Text,
+    Refused,  // vpr prints "vpr ERROR" instead
+    TooLong,  // longer than the text buffer holds
+};
 
 using valio::loaded;
 
@@ -104,12 +121,10 @@ bool holds_e(const char *text) {
 // Under "e" and "E" the text of a finite value always holds an exponent, and
 // under "f" and "F" a suffix holding "e" calls for engineering notation: only
 // the length of the format is checked, and the engineering stage writes the
-// text (engineering_only).  Any other fixed text is written with its commas
-// (`grouped`), as the grouping stage would set them.
-// The value's digits, where the count needed them, are left in `known` for
-// the engineering stage.
-int bare_floating_text(char *text, std::size_t cap, const void *value, const Spec &spec,
-                       engines::Field &number, numbers::SixteenUnits &known, bool &grouped) {
+// text.  Any other fixed text is written with its commas, as the grouping
+// stage would set them.  The value's digits, where the count needed them,
+// are kept for the engineering stage.
+Written bare_floating_text(ValueText &t, const void *value, const Spec &spec) {
     const double x = valio::floating_value(value, spec.code);
     const bool finite = numbers::is_finite(x);
     const char letter = *spec.letter;
@@ -121,44 +136,62 @@ int bare_floating_text(char *text, std::size_t cap, const void *value, const Spe
     const bool count_decides = short_format + 1 == format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
     if (finite && (!exponent_form || count_decides)) {
-        known = numbers::sixteen_units(x);
-        count = valio::prec_of_units(x, known, letter, spec.code == VT_FLOAT);
+        t.known = numbers::sixteen_units(x);
+        count = valio::prec_of_units(x, t.known, letter, spec.code == VT_FLOAT);
     } else if (finite) {
         count = 0;  // any count below 10 gives the same length
     }
-    if (short_format + (count >= 10 ? 1 : 0) >= format_capacity) return refused;
+    if (short_format + (count >= 10 ? 1 : 0) >= format_capacity) return Written::Refused;
     // A fixed form holds no "e" of its own: only its suffix can call for the
     // engineering stage.
     const bool fixed_form = letter == 'f' || letter == 'F';
-    if (exponent_form || (fixed_form && holds_e(spec.suffix))) return engineering_only;
-    int n = -1;
-    if (finite && fixed_form) {
-        n = engines::format_fixed_units(text, cap, known, count, true);
-        grouped = n >= 0;
+    if (exponent_form || (fixed_form && holds_e(spec.suffix))) {
+        t.by_engineering = true;
+        return Written::Text;
     }
-    if (n < 0) n = engines::format_floating(text, cap, letter, count, x, numbers::digits_of(known), known.units);
-    if (n < 0) return refused;
+    const std::size_t cap = sizeof t.text;
+    t.grouped = finite && fixed_form;
+    const int n = t.grouped ? engines::format_fixed(t.text, cap, t.known, count, true)
+                            : engines::format_floating(t.text, cap, letter, count, x, numbers::digits_of(t.known),
+                                                       t.known.units);
+    if (n < 0) return Written::Refused;
     const auto used = static_cast<std::size_t>(n);
-    number = {0, used};
+    t.number = {0, used};
     if (spec.suffix_length > 0 && used < cap) {
         const std::size_t room = cap - 1 - used;
         const std::size_t k = spec.suffix_length < room ? spec.suffix_length : room;
-        std::memcpy(text + used, spec.suffix, k);
-        text[used + k] = '\0';
+        std::memcpy(t.text + used, spec.suffix, k);
+        t.text[used + k] = '\0';
     }
-    return n + static_cast<int>(spec.suffix_length);
+    t.length = used + spec.suffix_length;
+    if (t.length >= cap) return Written::TooLong;
+    // A fixed text holds no "e"; any other may (a "g" text's exponent).
+    t.by_engineering = !fixed_form && holds_e(t.text);
+    return Written::Text;
 }
 
 // The text of every other spec: a full spec is the format, a bare one the
-// format without its opening "%".
-int formatted_text(char *text, std::size_t cap, const void *value, const Spec &spec,
-                   engines::Field &number) {
+// format without its opening "%".  A floating value under a full spec of
+// "e" or "E" always has an exponent in its text, which calls for the
+// engineering stage: the formatter only measures that text then, for a text
+// too long to be refused as the written one would be.
+Written formatted_text(ValueText &t, const void *value, const Spec &spec) {
     const std::size_t format_length = spec.length + (spec.full ? 0 : 1);
-    if (format_length >= format_capacity) return refused;
+    if (format_length >= format_capacity) return Written::Refused;
+    const engines::Arg arg = value_arg(value, spec.code);
+    const engines::Opening opening = spec.full ? engines::Opening::Percent : engines::Opening::Bare;
+    const bool floating = is_floating(spec.code);
+    const bool exponent_form = floating && spec.letter != nullptr && is_exponent_letter(*spec.letter) &&
+                               numbers::is_finite(arg.d);
     // format_arg refuses a format that would take the value as another type.
-    const int n = engines::format_arg(text, cap, spec.text, value_arg(value, spec.code), &number,
-                                  spec.full ? engines::Opening::Percent : engines::Opening::Bare);
-    return n < 0 ? refused : n;
+    const int n = exponent_form ? engines::format_arg(nullptr, 0, spec.text, arg, nullptr, opening)
+                                : engines::format_arg(t.text, sizeof t.text, spec.text, arg, &t.number, opening);
+    if (n < 0) return Written::Refused;
+    if (static_cast<std::size_t>(n) >= sizeof t.text) return Written::TooLong;
+    t.by_engineering = exponent_form || (floating && holds_e(t.text));
+    // A text ends at its first NUL: a character value of 0 prints nothing.
+    if (!exponent_form) t.length = std::strlen(t.text);
+    return Written::Text;
 }
 
 // An engineering mantissa lies below 1000 but where it rounds up to it
@@ -174,13 +207,11 @@ bool refuse(console::Sink &out) {
     return false;
 }
 
-// Writes text as it is: the same bytes as printing it with "%s".
-void print_text(console::Sink &out, const char *text) { out.write(text, std::strlen(text)); }
 
 void print_label(console::Sink &out, const char *name) {
     if (!*name) return;
-    print_text(out, name);
-    print_text(out, " = ");
+    out.write(name);
+    out.write(" = ");
 }
 
 // vpr into out; false when it refused the call.
@@ -192,25 +223,29 @@ void print_label(console::Sink &out, const char *name) {
     return valio::print_value(out, name, value, valio::read_spec_reporting(spec, out));
 }
 
+// Rewrites the text in engineering notation from the value; an engineering
+// text starts with its number.
+void engineering_stage(ValueText &t, const void *value, const Spec &spec) {
+    t.number = {0, valio::engineering(value, spec.code, spec.suffix, t.text, sizeof t.text,
+                                      t.known.units != 0 ? &t.known : nullptr, &t.length)};
+    t.grouped = !mantissa_takes_comma(t.text);
+}
+
+void grouping_stage(ValueText &t) {
+    t.length += valio::group_digits(t.text, sizeof t.text, t.number.begin, t.number.length);
+    t.grouped = true;
+}
+
 }  // namespace
 
 bool valio::print_value(console::Sink &out, const char *name, const void *value, const Spec &spec) {
     if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse(out);
 
-    char text[value_text_capacity];
-    engines::Field number{};
-    const bool bare_floating = is_floating(spec.code) && !spec.full;
-    numbers::SixteenUnits known{};
-    bool grouped = false;
-    int length = bare_floating ? bare_floating_text(text, sizeof text, value, spec, number, known, grouped)
-                               : formatted_text(text, sizeof text, value, spec, number);
-    if (length == refused) return refuse(out);
-    const bool exponent_form = length == engineering_only;
-    if (exponent_form) {
-        text[0] = '\0';
-        length = 0;
-    }
-    if (static_cast<std::size_t>(length) >= sizeof text) {
+    ValueText t;
+    const Written written = is_floating(spec.code) && !spec.full ? bare_floating_text(t, value, spec)
+                                                                 : formatted_text(t, value, spec);
+    if (written == Written::Refused) return refuse(out);
+    if (written == Written::TooLong) {
         if (spec.code > VT_USHORT) return refuse(out);
         // A character, text or 16-bit value too long for the text buffer
         // passes through no stage, so it is printed straight from its format.
@@ -221,32 +256,13 @@ bool valio::print_value(console::Sink &out, const char *name, const void *value,
                            spec.full ? engines::Opening::Percent : engines::Opening::Bare);
         return true;
     }
-
-    // The stages touch only the number's own text, never the literal text
-    // around it; an engineering text starts with its number.  A fixed text
-    // written with its commas is `length` bytes long, an engineering text as
-    // long as the stage says; any other text ends at its first NUL (a
-    // character value of 0 prints nothing).  A bare spec's fixed text that
-    // reaches here holds no "e".
-    std::size_t total = static_cast<std::size_t>(length);
-    bool length_known = grouped;
-    bool needs_grouping = spec.code > VT_USHORT && !grouped;
-    const bool bare_fixed = bare_floating && (*spec.letter == 'f' || *spec.letter == 'F');
-    if (exponent_form || (is_floating(spec.code) && !bare_fixed && holds_e(text))) {
-        number = {0, valio::engineering(value, spec.code, spec.suffix, text, sizeof text,
-                                        bare_floating && known.units != 0 ? &known : nullptr, &total)};
-        length_known = true;
-        needs_grouping = mantissa_takes_comma(text);
-    }
-    if (needs_grouping) {
-        valio::group_digits(text, sizeof text, number.begin, number.length);
-        length_known = false;
-    }
+    if (t.by_engineering) engineering_stage(t, value, spec);
+    if (!t.grouped && spec.code > VT_USHORT) grouping_stage(t);
 
     print_label(out, name);
-    if (!length_known) total = std::strlen(text);
-    out.write(text, total);
-    if (spec.line_feed && std::find(text, text + total, '\n') == text + total) print_text(out, "\n");
+    out.write(t.text, t.length);
+    const char *begin = t.text, *end = begin + t.length;
+    if (spec.line_feed && std::find(begin, end, '\n') == end) out.write("\n");
     return true;
 }
 

@@ -6,8 +6,11 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <span>
 
+#include "floating/fp_environment.h"
 #include "console/output.h"
+#include "floating/soft_extended.h"
 #include "process_run.h"
 #include "stop_messages.h"
 
@@ -34,9 +37,31 @@ struct Case {
     int status;
 };
 
-// Each operation runs between fpstop_init() and fpstop_check(), in SSE
-// double arithmetic or in x87 long double arithmetic.
-const Case cases[] = {
+// Each operation runs between fpstop_init() and fpstop_check(), in the
+// software extended arithmetic, which the centring iteration computes in
+// where long double is another format, on every target ...
+const Case software_cases[] = {
+    {"software zero by zero", [] { sink = static_cast<double>(floating::SoftExtendedNumber(zero) / zero); }, invalid_message, 129},
+    {"software infinity minus infinity",
+     [] { sink = static_cast<double>(floating::SoftExtendedNumber(infinity) - infinity); }, invalid_message, 129},
+    {"software one by zero", [] { sink = static_cast<double>(-floating::SoftExtendedNumber(one) / zero); }, divide_message, 131},
+    {"software rounding to double", [] { sink = static_cast<double>(floating::SoftExtendedNumber(huge) * 2); },
+     overflow_message, 132},
+    {"software rounding to a denormal", [] { sink = static_cast<double>(floating::SoftExtendedNumber(tiny) * 1e-10); }, "", 0},
+    {"software inexact", [] { sink = static_cast<double>(floating::SoftExtendedNumber(one) / 3); }, "", 0},
+    {"software exact arithmetic on infinities",
+     [] { sink = static_cast<double>(floating::SoftExtendedNumber(infinity) * 2 + infinity); }, "", 0},
+};
+
+#if FLOATING_FLAGS_IN_SOFTWARE
+// ... and alone where the hardware raises no flags.
+const Case hardware_cases[] = {
+    {"double one by zero, which raises nothing", [] { sink = one / zero; }, "", 0},
+};
+#else
+// ... and in the hardware: SSE double arithmetic or x87 long double
+// arithmetic on x86.
+const Case hardware_cases[] = {
     {"zero by zero", [] { sink = zero / zero; }, invalid_message, 129},
     {"infinity minus infinity", [] { sink = infinity - infinity; }, invalid_message, 129},
     {"x87 zero times infinity",
@@ -58,17 +83,28 @@ const Case cases[] = {
     {"denormal operand", [] { sink = denormal * 2 + denormal; }, "", 0},
     {"exact arithmetic on infinities", [] { sink = infinity * 2 + infinity / 3; }, "", 0},
 };
+#endif
+
+// A division by zero in the arithmetic the program's stops come from.
+void divide_by_zero() {
+    if constexpr (floating::fp_flags_in_software)
+        sink = static_cast<double>(floating::SoftExtendedNumber(one) / zero);
+    else
+        sink = one / zero;
+}
 
 TEST(FpStop, EachExceptionStopsWithItsMessageAndStatus) {
-    for (const Case &c : cases) {
-        testio::Outcome o = testio::run_forked([&] {
-            app::fpstop_init();
-            c.raise();
-            app::fpstop_check();
-        });
-        EXPECT_EQ(o.err, c.err) << c.name;
-        EXPECT_EQ(o.status, c.status) << c.name;
-        EXPECT_EQ(o.out, "") << c.name;
+    for (const auto &table : {std::span<const Case>(software_cases), std::span<const Case>(hardware_cases)}) {
+        for (const Case &c : table) {
+            testio::Outcome o = testio::run_forked([&] {
+                app::fpstop_init();
+                c.raise();
+                app::fpstop_check();
+            });
+            EXPECT_EQ(o.err, c.err) << c.name;
+            EXPECT_EQ(o.status, c.status) << c.name;
+            EXPECT_EQ(o.out, "") << c.name;
+        }
     }
 }
 
@@ -82,7 +118,7 @@ TEST(FpStop, InvalidComesBeforeDivisionAndDivisionBeforeOverflow) {
     for (const Raised &r : rows) {
         testio::Outcome o = testio::run_forked([&] {
             app::fpstop_init();
-            std::feraiseexcept(r.flags);
+            floating::fp_raise(r.flags);
             app::fpstop_check();
         });
         EXPECT_EQ(o.err, r.err) << r.flags;
@@ -93,7 +129,7 @@ TEST(FpStop, InvalidComesBeforeDivisionAndDivisionBeforeOverflow) {
 TEST(FpStop, ClearForgetsWhatWasRaisedBefore) {
     testio::Outcome o = testio::run_forked([] {
         app::fpstop_init();
-        sink = one / zero;
+        divide_by_zero();
         app::fpstop_clear();
         sink = one / 3;
         app::fpstop_check();
@@ -103,7 +139,7 @@ TEST(FpStop, ClearForgetsWhatWasRaisedBefore) {
 
 TEST(FpStop, InitForgetsFlagsRaisedBeforeIt) {
     testio::Outcome o = testio::run_forked([] {
-        sink = zero / zero;
+        divide_by_zero();
         app::fpstop_init();
         app::fpstop_check();
     });
@@ -116,7 +152,7 @@ TEST(FpStop, StopFlushesOutputFirstAndEndsTheProgram) {
     testio::Outcome o = testio::run_forked([] {
         app::fpstop_init();
         console::write_out("before", 6);
-        sink = one / zero;
+        divide_by_zero();
         app::fpstop_check();
         console::write_out("after", 5);
         console::flush_output();

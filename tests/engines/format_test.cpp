@@ -2,11 +2,13 @@
 // text rule as the conversions show it, cut texts, refused formats, the
 // single-value entry point and printing to standard output.
 #include "engines/format.h"
+#include "floating/fp_environment.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 
+#include <cfenv>
 #include <cfloat>
 #include <cstdarg>
 #include <climits>
@@ -271,6 +273,20 @@ TEST(Format, InfinityAndNan) {
     });
 }
 
+// A signalling NaN is printed without the invalid operation the program
+// stops on, in the lone fixed form as in the engine.
+TEST(Format, SignallingNanRaisesNothing) {
+    const std::uint64_t bits = 0x7ff4000000000000u;
+    double snan = 0;
+    std::memcpy(&snan, &bits, sizeof snan);
+    for (const char *fmt : {"%.25lf", "%.3lf", "%lf", "%le", "%.3lg", "%+08.2lF"}) {
+        floating::fp_clear(FE_ALL_EXCEPT);
+        char buf[64];
+        engines::format(buf, sizeof buf, fmt, snan);
+        EXPECT_EQ(floating::fp_raised(FE_INVALID), 0) << fmt;
+    }
+}
+
 constexpr int kReferenceValues = share::random_count(1'000'000, 50);
 
 // "%.Nlf", "%.Nle" and "%.Nlg" against the exact reference, N in 0..17, over
@@ -392,8 +408,10 @@ TEST(Format, SizeLetters) {
     EXPECT_EQ(text("%Lf", 0.1L), "0.100000");
     EXPECT_EQ(text("%.20Lf", 0.1L), "0.10000000000000000000");  // 16 digits, then zeros
     EXPECT_EQ(text("%.0Lf", 0.5L), "1");
+#if LDBL_MAX_10_EXP >= 4000  // not where long double is double or a pair of doubles
     EXPECT_EQ(text("%Le", 1e4000L), "1.000000e+4000");  // beyond any double
     EXPECT_EQ(text("%LG", -1e-4000L), "-1E-4000");
+#endif
     // A long double infinity or NaN prints as a double's does.
     constexpr long double inf_l = std::numeric_limits<long double>::infinity();
     constexpr long double nan_l = std::numeric_limits<long double>::quiet_NaN();
@@ -789,7 +807,7 @@ void format_everything(char *buf, std::size_t cap) {
         double v = std::ldexp(1.0 + i / 7.0, i * 7 - 700);
         engines::format(buf, cap, "%d %hu %ld %c %s %-9.3s|", i, i * 1000, -7L * i, 'a' + i % 26, "text", "abcdef");
         engines::format(buf, cap, "%.8lf %le %lg %#.0lG %+08.2f %.300lf", v, -v, v, v, 1.0 / (i + 1), v);
-        engines::format(buf, cap, "%Le %.20Lf %Lg", static_cast<long double>(v) * 1e300L, 1.0L / (i + 1), -1e-4000L);
+        engines::format(buf, cap, "%Le %.20Lf %Lg", static_cast<long double>(v) * 1e300L, 1.0L / (i + 1), -LDBL_MIN);
         engines::format(buf, cap, "%f %e %G", HUGE_VAL, std::nan(""), 0.0);
         engines::format(buf, cap, "%500d", i);  // streamed
         const char *refused = "%500d %x";
@@ -818,7 +836,7 @@ TEST(Format, AllocatesNothing) {
         engines::print("warm up %d\n", 1);  // the stream's own buffer comes from the first write
         g_allocations = 0;
         g_counting = true;
-        for (int i = 0; i < 100; ++i) engines::print("%d %.8lf %s %2000d %Lg\n", i, i / 3.0, "x", i, 1e-4000L);
+        for (int i = 0; i < 100; ++i) engines::print("%d %.8lf %s %2000d %Lg\n", i, i / 3.0, "x", i, LDBL_MIN);
         g_counting = false;
         during_print = g_allocations;
     });
@@ -892,19 +910,21 @@ TEST(Format, LoneFixedConversionMatchesTheEngine) {
             }
 }
 
-// The fixed writer vpr uses: the text of "%.<decimals>f", grouped when asked,
-// and nothing past cap; or -1 with nothing written at all, for zero, for a
-// value below one unit of its last decimal (vpr writes those through
-// format_floating), for more than 64 decimals or a body past 64 characters,
-// and for a text that does not fit with its terminator.
-TEST(FormatFixedUnits, WritesTheFixedTextOrNothing) {
+// The fixed writer vpr and the engineering stage use: the text of
+// "%.<decimals>f", grouped when asked, by whichever route the value takes
+// (short integers, a longer body, the digit string, zero), cut as format()
+// cuts it and nothing written past cap; -1 with nothing written only for
+// decimals below 0.
+TEST(FormatFixed, WritesTheFixedTextOfEveryRoute) {
     const std::string body_of_64 = "-1.5" + std::string(61, '0');  // and its sign
+    const std::string body_of_65 = "100000000000000000000." + std::string(43, '0');
+    const std::string decimals_65 = "1.5" + std::string(64, '0');
     struct Case {
         double value;
         int decimals;
         bool grouped;
         std::size_t cap;
-        const char *text;  // null: refused
+        const char *text;  // the whole text; null: refused
     } const cases[] = {
         {1234567.891, 2, true, 40, "1,234,567.89"},
         {1234567.891, 2, false, 40, "1234567.89"},
@@ -912,19 +932,23 @@ TEST(FormatFixedUnits, WritesTheFixedTextOrNothing) {
         {999.5, 0, true, 40, "1,000"},
         {0.15, 1, false, 40, "0.2"},
         {1234567.891, 2, true, 13, "1,234,567.89"},  // the terminator just fits
-        {1234567.891, 2, true, 12, nullptr},
+        {1234567.891, 2, true, 12, "1,234,567.89"},  // cut to 11 characters
         {-1.5, 62, false, 200, body_of_64.c_str()},
-        {1e20, 43, false, 200, nullptr},             // one of 65
-        {1.5, 65, false, 200, nullptr},
-        {0.0, 2, false, 40, nullptr},
-        {1e-12, 7, false, 40, nullptr},  // 0.0000000
-        {0.005, 2, false, 40, nullptr},  // 0.01, by rounding
-        {0.5, 0, false, 40, nullptr},    // 1, by rounding
+        {1e20, 43, false, 200, body_of_65.c_str()},  // past the short forms: run by run
+        {1.5, 65, false, 200, decimals_65.c_str()},
+        {1e20, 1, true, 200, "100,000,000,000,000,000,000.0"},
+        {0.0, 2, false, 40, "0.00"},
+        {-0.0, 2, true, 40, "0.00"},     // an exact zero shows no sign
+        {1e-12, 7, false, 40, "0.0000000"},
+        {-1e-12, 7, false, 40, "-0.0000000"},  // a value rounding to zero keeps it
+        {0.005, 2, false, 40, "0.01"},   // by rounding
+        {0.5, 0, false, 40, "1"},
+        {1.5, -1, false, 40, nullptr},
     };
     for (const Case &c : cases) {
         char buf[256];
         std::memset(buf, '#', sizeof buf);
-        const int n = engines::format_fixed_units(buf, c.cap, numbers::sixteen_units(c.value), c.decimals, c.grouped);
+        const int n = engines::format_fixed(buf, c.cap, numbers::sixteen_units(c.value), c.decimals, c.grouped);
         const std::string what = std::to_string(c.value) + " to " + std::to_string(c.decimals) + " cap " +
                                  std::to_string(c.cap);
         if (c.text == nullptr) {
@@ -934,7 +958,8 @@ TEST(FormatFixedUnits, WritesTheFixedTextOrNothing) {
         }
         const std::string expected = c.text;
         ASSERT_EQ(n, static_cast<int>(expected.size())) << what;
-        EXPECT_EQ(std::string(buf, expected.size() + 1), expected + '\0') << what;
+        const std::size_t kept = expected.size() < c.cap ? expected.size() : c.cap - 1;
+        EXPECT_EQ(std::string(buf, kept + 1), expected.substr(0, kept) + '\0') << what;
         EXPECT_EQ(std::string(buf + c.cap, sizeof buf - c.cap), std::string(sizeof buf - c.cap, '#')) << what;
     }
 }

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <random>
 #include <string>
 #include <type_traits>
 
 #include "engines/scan.h"
+#include "numbers/nearest_binary.h"
 #include "number_reference.h"
 #include "floating_types.h"
 #include "random_share.h"
@@ -334,14 +336,13 @@ std::uint64_t bits(T v) {
 }
 
 // What the tests run for both floating types need of each: the scan and
-// the C library's own, a type of more precision, the exponents of its range,
+// the C library's own, the exponents of its range,
 // and the seed of each test, which picks its values.
 template <class Float>
 struct Floating;
 
 template <>
 struct Floating<double> {
-    using Wide = long double;
     static double parse(const char *text, const char **end) { return engines::parse_double(text, end); }
     static double reference(const char *text, char **end) { return std::strtod(text, end); }
     static constexpr int least_exponent = -330, subnormal_top = -300, greatest_exponent = 310;
@@ -351,7 +352,6 @@ struct Floating<double> {
 
 template <>
 struct Floating<float> {
-    using Wide = double;
     static float parse(const char *text, const char **end) { return engines::parse_float(text, end); }
     static float reference(const char *text, char **end) { return std::strtof(text, end); }
     static constexpr int least_exponent = -47, subnormal_top = -36, greatest_exponent = 40;
@@ -403,6 +403,52 @@ TYPED_TEST(ParseFloating, ShortDecimalsRoundOnce) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// Runs of digits of every length up to 19 in the integer part and the
+// fraction, whatever follows them, each text in a block of exactly its size,
+// so that a sanitizer sees any read past its end: the reader takes runs a
+// word of eight bytes at a time and must end each one at its last digit.
+// The value is the nearest double of the digits as one integer, worked out
+// here digit by digit.
+TEST(ParseDouble, RunsOfEveryLengthEndAtTheirLastDigit) {
+    std::mt19937 rng(2027);
+    const char *const tails[] = {"", "e-5", ";", " 12345678", "E+17x"};
+    for (int whole = 0; whole <= 19; ++whole)
+        for (int decimals = -1; whole + decimals <= 19; ++decimals)  // -1: no point
+            for (const char *tail : tails) {
+                if (whole + decimals <= 0) continue;  // no digit: the forms tested above
+                std::string number;
+                std::uint64_t w = 0;
+                for (int i = 0; i < whole + (decimals > 0 ? decimals : 0); ++i) {
+                    if (i == whole) number += '.';
+                    const int digit = static_cast<int>(rng() % 10);
+                    number += static_cast<char>('0' + digit);
+                    w = w * 10 + static_cast<std::uint64_t>(digit);
+                }
+                if (decimals == 0) number += '.';
+                long long q = decimals > 0 ? -decimals : 0;
+                std::size_t consumed = number.size();
+                if (tail[0] == 'e') {
+                    q -= 5;
+                    consumed += 3;
+                } else if (tail[0] == 'E') {
+                    q += 17;
+                    consumed += 4;
+                }
+                const std::string text = number + tail;
+                auto block = std::make_unique<char[]>(text.size() + 1);
+                std::memcpy(block.get(), text.c_str(), text.size() + 1);
+                SCOPED_TRACE(text);
+                const char *end = nullptr;
+                const double read = engines::parse_double(block.get(), &end);
+                EXPECT_EQ(end, block.get() + consumed);
+                const double expected = numbers::nearest_double(w, q, false);
+                EXPECT_EQ(bits(read), bits(expected));
+                double scanned = -1;
+                EXPECT_EQ(engines::scan(block.get(), "%lf", &scanned), 1);
+                EXPECT_EQ(bits(scanned), bits(expected));
+            }
+}
+
 TEST(ParseDouble, ShortDecimalThatAnX87RoundsTwice) {
     EXPECT_EQ(bits(engines::parse_double("2884944869183175e6", nullptr)), bits(0x1.38c94e32dbb1dp+71));
 }
@@ -410,23 +456,33 @@ TEST(ParseDouble, ShortDecimalThatAnX87RoundsTwice) {
 // The exact decimal text of the midpoint between a value and the next one up,
 // and that text nudged just below and just above: round-to-even at the tie,
 // and the right side one digit either way.
+//
+// The midpoint of v and the next value up, u = next - v apart, is
+// (2 v / u + 1) x u / 2, an odd integer times a power of two, which the
+// reference writes out exactly on any target, whatever its long double.
+template <class Float>
+std::string midpoint_text(Float v) {
+    const Float u = std::nextafter(v, std::numeric_limits<Float>::infinity()) - v;
+    int exponent = 0;
+    std::frexp(u, &exponent);  // u = 2^(exponent - 1)
+    const auto odd = 2 * static_cast<std::uint64_t>(v / u) + 1;
+    int point = 0;
+    const std::string digits = ref::exact_digits(odd, exponent - 2, point);
+    return digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(point - 1);
+}
+
 TYPED_TEST(ParseFloating, Midpoints) {
     using F = Floating<TypeParam>;
-    using Wide = typename F::Wide;
-    static_assert(std::numeric_limits<Wide>::digits > std::numeric_limits<TypeParam>::digits);
     constexpr TypeParam up = std::numeric_limits<TypeParam>::infinity();  // the direction of the next value
     std::mt19937_64 rng(F::tie_seed);
     long mismatches = 0;
-    char text[1400];
     for (int i = 0; i < share::random_count(20'000); ++i) {
         TypeParam v;
         do {
             std::uint64_t b = rng();
             std::memcpy(&v, &b, sizeof v);
         } while (!std::isfinite(v) || v <= 0 || std::isinf(std::nextafter(v, up)));
-        Wide mid = (static_cast<Wide>(v) + static_cast<Wide>(std::nextafter(v, up))) / 2;
-        std::snprintf(text, sizeof text, "%.1200Le", static_cast<long double>(mid));  // exact
-        std::string tie(text);
+        const std::string tie = midpoint_text(v);
         std::string exponent = tie.substr(tie.find('e'));
         std::string digits = tie.substr(0, tie.find('e'));
         while (digits.back() == '0') digits.pop_back();

@@ -1,5 +1,7 @@
 // The flags and rounding mode read and written directly agree with <cfenv>
-// in both directions, for the x87 unit as for the SSE one where both exist.
+// in both directions, for the x87 unit as for the SSE one where both exist;
+// where the flags are kept in software, they are raised, read and lowered
+// there, and the one rounding mode is to nearest.
 #include "floating/fp_environment.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,43 @@ volatile long double wide_huge = LDBL_MAX;
 volatile long double wide_tiny = LDBL_MIN;
 volatile long double wide_sink;
 
+// Every flag alone, then all of them: each is read back as raised and
+// lowered alone.  The software arithmetic raises its flags this way.
+TEST(FpEnvironment, RaiseReadAndLowerEachFlag) {
+    const int flags[] = {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW, FE_UNDERFLOW, FE_INEXACT};
+    for (int flag : flags) {
+        floating::fp_clear(FE_ALL_EXCEPT);
+        floating::fp_raise(flag);
+        EXPECT_EQ(floating::fp_raised(flag), flag);
+        // Overflow and underflow may bring inexact with them (the C library
+        // of 32-bit Arm raises them by an operation that does).
+        EXPECT_EQ(floating::fp_raised(FE_ALL_EXCEPT & ~flag & ~FE_INEXACT), 0) << flag;
+    }
+    const int all = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+    floating::fp_raise(all);
+    for (int flag : flags) {
+        floating::fp_clear(flag);
+        EXPECT_EQ(floating::fp_raised(flag), 0) << flag;
+    }
+    EXPECT_EQ(floating::fp_raised(all), 0);
+}
+
+#if FLOATING_FLAGS_IN_SOFTWARE
+// The compiler's software routines raise nothing; the default lowers the
+// software flags and leaves the C library rounding to nearest.
+TEST(FpEnvironment, SoftwareFlagsAreOursAlone) {
+    floating::fp_clear(FE_ALL_EXCEPT);
+    sink = one / zero;
+    sink = zero / zero;
+    EXPECT_EQ(floating::fp_raised(FE_ALL_EXCEPT), 0);
+    EXPECT_TRUE(floating::fp_set_rounding(FE_TONEAREST));
+    EXPECT_EQ(floating::fp_rounding(), std::fegetround());
+    floating::fp_raise(FE_INVALID | FE_OVERFLOW);
+    floating::fp_set_default();
+    EXPECT_EQ(floating::fp_raised(FE_ALL_EXCEPT), 0);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+#else
 struct Raise {
     const char *what;
     void (*raise)();
@@ -65,7 +104,14 @@ struct Thirds {
     bool operator==(const Thirds &) const = default;
 };
 
-Thirds thirds() { return {one / 3, -one / 3, wide_one / 3, -wide_one / 3}; }
+// Each quotient is stored as it is made: the compiler knows nothing of the
+// rounding mode and would otherwise move a division past the mode's change
+// (g++ does on MIPS and RISC-V).
+Thirds thirds() {
+    volatile double plus = one / 3, minus = -one / 3;
+    volatile long double wide_plus = wide_one / 3, wide_minus = -wide_one / 3;
+    return {plus, minus, wide_plus, wide_minus};
+}
 
 TEST(FpEnvironment, RoundingModeSetAndReadBothWays) {
     const int modes[] = {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO, FE_TONEAREST};
@@ -80,7 +126,9 @@ TEST(FpEnvironment, RoundingModeSetAndReadBothWays) {
         EXPECT_EQ(std::fegetround(), mode);
         EXPECT_TRUE(thirds() == want) << mode;
     }
-    const int unknown = FE_UPWARD | FE_DOWNWARD | FE_TOWARDZERO | 1;
+    // Past every mode whether the modes are bits of a field (x86, Arm) or
+    // the numbers 0 to 3 (s390x, POWER, MIPS, RISC-V).
+    const int unknown = (FE_UPWARD | FE_DOWNWARD | FE_TOWARDZERO) + 1;
     EXPECT_FALSE(floating::fp_set_rounding(unknown));
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 }
@@ -104,5 +152,6 @@ TEST(FpEnvironment, DefaultRoundsToNearestWithNoFlagsAndKeepsDenormals) {
     volatile double denormal = tiny / 4;
     EXPECT_EQ(denormal * 4, DBL_MIN);
 }
+#endif
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "floating/fp_environment.h"
 #include "floating/rounding_guard.h"
 #include "engines/scan.h"
 #include "number_reference.h"
@@ -38,11 +39,11 @@ constexpr int stop_flags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 // another mode or raised a stopping exception.
 template <class Fn>
 void under(const Mode &m, Fn &&fn) {
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
     ASSERT_EQ(std::fesetround(m.mode), 0);
     fn();
     const int left = std::fegetround();
-    const int raised = std::fetestexcept(stop_flags);
+    const int raised = floating::fp_raised(stop_flags);
     std::fesetround(FE_TONEAREST);
     EXPECT_EQ(left, m.mode) << "the caller's mode " << m.name << " was not left as it was";
     EXPECT_EQ(raised, 0) << "under " << m.name;

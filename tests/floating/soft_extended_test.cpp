@@ -180,30 +180,30 @@ volatile long double hw_a, hw_b, hw_r;
 SoftExtended hardware(Op op, SoftExtended a, SoftExtended b, int &flags) {
     hw_a = to_hardware(a);
     hw_b = to_hardware(b);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
     switch (op) {
     case Op::add: hw_r = hw_a + hw_b; break;
     case Op::sub: hw_r = hw_a - hw_b; break;
     case Op::mul: hw_r = hw_a * hw_b; break;
     case Op::div: hw_r = hw_a / hw_b; break;
     }
-    flags = std::fetestexcept(stop_flags);
+    flags = floating::fp_raised(stop_flags);
     return from_hardware(hw_r);
 }
 
 double hardware_to_double(SoftExtended x, int &flags) {
     hw_a = to_hardware(x);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
     volatile double d = static_cast<double>(hw_a);
-    flags = std::fetestexcept(stop_flags);
+    flags = floating::fp_raised(stop_flags);
     return d;
 }
 
 std::uint32_t hardware_to_float_bits(SoftExtended x, int &flags) {
     hw_a = to_hardware(x);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
     volatile float f = static_cast<float>(hw_a);
-    flags = std::fetestexcept(stop_flags);
+    flags = floating::fp_raised(stop_flags);
     float copy = f;
     std::uint32_t bits = 0;
     std::memcpy(&bits, &copy, sizeof bits);
@@ -212,18 +212,18 @@ std::uint32_t hardware_to_float_bits(SoftExtended x, int &flags) {
 
 SoftExtended hardware_from_double(double d, int &flags) {
     volatile double in = d;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
     hw_r = in;
-    flags = std::fetestexcept(stop_flags);
+    flags = floating::fp_raised(stop_flags);
     return from_hardware(hw_r);
 }
 
 bool hardware_less(SoftExtended a, SoftExtended b, int &flags) {
     hw_a = to_hardware(a);
     hw_b = to_hardware(b);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
     volatile bool r = hw_a < hw_b;
-    flags = std::fetestexcept(stop_flags);
+    flags = floating::fp_raised(stop_flags);
     return r;
 }
 #endif
@@ -331,19 +331,19 @@ TEST_F(SoftExtendedTest, ConversionOperatorsRaiseWhatTheyReport) {
         {"unnormal", x80(kOne, J >> 1), 0xFFF8000000000000ULL, 0xFFC00000U, FE_INVALID, FE_INVALID},
     };
     for (const Row &r : rows) {
-        const floating::SoftWide w(r.x);
-        std::feclearexcept(FE_ALL_EXCEPT);
+        const floating::SoftExtendedNumber w(r.x);
+        floating::fp_clear(FE_ALL_EXCEPT);
         const double d = static_cast<double>(w);
-        EXPECT_EQ(std::fetestexcept(stop_flags), r.double_flags) << r.why;
-        std::feclearexcept(FE_ALL_EXCEPT);
+        EXPECT_EQ(floating::fp_raised(stop_flags), r.double_flags) << r.why;
+        floating::fp_clear(FE_ALL_EXCEPT);
         const float f = static_cast<float>(w);
-        EXPECT_EQ(std::fetestexcept(stop_flags), r.float_flags) << r.why;
+        EXPECT_EQ(floating::fp_raised(stop_flags), r.float_flags) << r.why;
         std::uint32_t f_bits = 0;
         std::memcpy(&f_bits, &f, sizeof f_bits);
         EXPECT_EQ(double_bits(d), r.double_bits) << r.why;
         EXPECT_EQ(f_bits, r.float_bits) << r.why;
     }
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
 }
 
 TEST_F(SoftExtendedTest, FromDoubleIsExact) {

@@ -194,14 +194,23 @@ TEST(SixteenDigitsLong, KnownValues) {
         {0.001953125L, "1953125000000000", -2},
         {0.1L, "1000000000000000", 0},
         {1.0L / 3, "3333333333333333", 0},
+#if LDBL_MANT_DIG > 53
         {2.0L / 3, "6666666666666667", 0},  // 0.6666666666666666666847...: 17th digit 6
+#else
+        {2.0L / 3, "6666666666666666", 0},  // long double is double: 0.66666666666666662966...
+#endif
+#if LDBL_MAX_EXP == 16384  // the 80-bit and the 128-bit formats
         {1e4000L, "1000000000000000", 4001},
         {LDBL_MAX, "1189731495357232", 4933},
         {LDBL_MIN, "3362103143112094", -4931},
+#endif
 #if LDBL_MANT_DIG == 64
         {LDBL_TRUE_MIN, "3645199531882475", -4950},  // 2^-16445, the least subnormal
 #elif LDBL_MANT_DIG == 113
         {LDBL_TRUE_MIN, "6475175119438025", -4965},  // 2^-16494, the least subnormal
+#elif LDBL_MANT_DIG == 53  // long double is double
+        {LDBL_MAX, "1797693134862316", 309},
+        {LDBL_TRUE_MIN, "4940656458412465", -323},
 #endif
         {18446744073709551615.0L, "1844674407370955", 20},  // 2^64 - 1: 17th digit 1
         {0.0L, "0000000000000000", 1},
@@ -212,7 +221,7 @@ TEST(SixteenDigitsLong, KnownValues) {
         EXPECT_EQ(d.point, c.point) << static_cast<double>(c.value);
     }
     EXPECT_TRUE(numbers::sixteen_digits(-0.0L).negative);
-    EXPECT_TRUE(numbers::sixteen_digits(-1e-4000L).negative);
+    EXPECT_TRUE(numbers::sixteen_digits(-LDBL_MIN).negative);
 }
 
 // Ties and near-ties need exact arithmetic: a long double with 64 bits of
@@ -227,7 +236,8 @@ TEST(SixteenDigitsLong, MatchesExactReference) {
         ASSERT_EQ(d.point, point) << static_cast<double>(v);
     };
     // Every exponent range, subnormals included.
-    std::uniform_int_distribution<int> wide(-16445, 16383);
+    using limits = std::numeric_limits<long double>;
+    std::uniform_int_distribution<int> wide(limits::min_exponent - limits::digits, limits::max_exponent - 1);
     for (int i = 0; i < 300 / kScale; ++i) {
         long double v = std::ldexp(static_cast<long double>(rng() | (std::uint64_t{1} << 63)), wide(rng) - 63);
         check(v);

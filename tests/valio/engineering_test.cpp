@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 
+#include "floating/fp_environment.h"
 #include "numbers/nearest_binary.h"
 #include "valio/valio.h"
 
@@ -215,9 +216,9 @@ void check(T x, Tally &tally) {
     char text[text_capacity];
     // The program stops on these three; the stage must raise none of them,
     // whatever the value, NaNs and infinities included.
-    std::feclearexcept(FE_ALL_EXCEPT);
+    floating::fp_clear(FE_ALL_EXCEPT);
     std::size_t n = engineering(&x, single ? VT_FLOAT : VT_DOUBLE, "", text);
-    ASSERT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
+    ASSERT_EQ(floating::fp_raised(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0)
         << "a floating-point stop for " << x;
     ++tally.values;
     ASSERT_EQ(std::strlen(text), n) << text;
@@ -256,9 +257,11 @@ void check(T x, Tally &tally) {
     ASSERT_TRUE(d < 1000 || thousand) << text << " for " << x;
     if (thousand) ++tally.thousands;
 
-    // The mantissa the value calls for, to long double precision.
+    // The mantissa the value calls for, to long double precision; 10^-e in
+    // two factors, as it overflows where long double is double (or a pair).
     const long double wanted = std::fabs(static_cast<long double>(x)) *
-                               std::pow(10.0L, static_cast<long double>(-e));
+                               std::pow(10.0L, static_cast<long double>(-e / 2)) *
+                               std::pow(10.0L, static_cast<long double>(-e - -e / 2));
     const double ulp = std::nextafter(static_cast<T>(d), std::numeric_limits<T>::infinity()) -
                        static_cast<T>(d);
     const double error = static_cast<double>(std::fabs(static_cast<long double>(d) - wanted));

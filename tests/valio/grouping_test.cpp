@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+
+#include "engines/format.h"
+#include "numbers/number_text.h"
 
 namespace {
 
@@ -137,6 +143,29 @@ TEST(GroupDigits, NeverWritesPastTheCapacity) {
     const std::string before = full;
     valio::group_digits(full, sizeof full, 0, whole);
     EXPECT_EQ(full, before);
+}
+
+// The fixed writer sets its commas as it writes its digits; the grouping
+// stage adds them to a written text.  Both follow the one comma rule, so the
+// two routes give the same text for every value and count, each route of the
+// writer included: short integers, longer bodies, the digit string and zero.
+TEST(GroupDigits, WrittenAndAddedCommasAgree) {
+    std::mt19937_64 rng(19);
+    char written[512], added[512];
+    for (int i = 0; i < 200000; ++i) {
+        double v = std::bit_cast<double>(rng());
+        if (i % 3 == 0) v = static_cast<double>(rng() >> (rng() % 64)) / static_cast<double>(1u << (rng() % 30));
+        if (i % 101 == 0) v = 0;
+        if (!(v == v) || v - v != 0) continue;  // finite values only
+        const int decimals = static_cast<int>(rng() % 12);
+        const numbers::SixteenUnits u = numbers::sixteen_units(v);
+        const int n = engines::format_fixed(written, sizeof written, u, decimals, true);
+        engines::format_fixed(added, sizeof added, u, decimals, false);
+        valio::group_digits(added, sizeof added);
+        ASSERT_GE(n, 0);
+        ASSERT_STREQ(written, added) << "decimals " << decimals;
+        ASSERT_EQ(static_cast<std::size_t>(n), std::strlen(written));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "floating/fp_environment.h"
 #include "stdio_capture.h"
 #include "valio/valio.h"
 
@@ -136,18 +137,20 @@ TEST(VinFloat, DefaultIsTheNearestSingle) {
 // such, and made without raising "invalid".
 TEST(VinFloat, NanDefaultIsQuietAndRaisesNothing) {
     struct Row {
-        double dflt;
+        std::uint64_t dflt;  // the bits: the C library's own quiet NaN is another on MIPS
         const char *shown;
         std::uint32_t stored;
     } rows[] = {
-        {std::numeric_limits<double>::quiet_NaN(), "Rate [nan] ? ", 0x7FC00000u},
-        {-std::numeric_limits<double>::quiet_NaN(), "Rate [-nan] ? ", 0xFFC00000u},
+        {0x7FF8000000000000u, "Rate [nan] ? ", 0x7FC00000u},
+        {0xFFF8000000000000u, "Rate [-nan] ? ", 0xFFC00000u},
     };
     for (const Row &r : rows) {
         Guarded g;
-        std::feclearexcept(FE_ALL_EXCEPT);
-        const std::string shown = ask("\n", "Rate", g.target(), "f", r.dflt);
-        EXPECT_EQ(std::fetestexcept(FE_INVALID), 0) << r.shown;
+        double dflt = 0;
+        std::memcpy(&dflt, &r.dflt, sizeof dflt);
+        floating::fp_clear(FE_ALL_EXCEPT);
+        const std::string shown = ask("\n", "Rate", g.target(), "f", dflt);
+        EXPECT_EQ(floating::fp_raised(FE_INVALID), 0) << r.shown;
         EXPECT_EQ(shown, r.shown);
         EXPECT_EQ(g.head(4), bytes_of(r.stored)) << r.shown;
         EXPECT_TRUE(g.untouched_from(4));
@@ -239,9 +242,9 @@ TEST(VinInteger, NanDefaultRaisesNoException) {
     };
     for (const Row &r : rows) {
         Guarded g;
-        std::feclearexcept(FE_ALL_EXCEPT);
+        floating::fp_clear(FE_ALL_EXCEPT);
         const std::string shown = ask("\n", "N", g.target(), r.spec, std::nan(""));
-        EXPECT_EQ(std::fetestexcept(FE_INVALID), 0) << r.spec;
+        EXPECT_EQ(floating::fp_raised(FE_INVALID), 0) << r.spec;
         EXPECT_EQ(shown, r.shown) << r.spec;
         EXPECT_EQ(g.head(r.width), std::string(r.width, '\0')) << r.spec;
         EXPECT_TRUE(g.untouched_from(r.width)) << r.spec;

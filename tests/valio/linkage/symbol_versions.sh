@@ -4,5 +4,12 @@
 # usage: symbol_versions.sh OBJDUMP LIBRARY EXPECTED
 set -euo pipefail
 objdump=$1 library=$2 expected=$3
-"$objdump" -T "$library" | awk '$NF != "" && $0 !~ /\*UND\*/ && NF >= 6 && $2 == "g" { print $(NF-1), $NF }' |
+# On 64-bit POWER a function's local entry point ("0x60", its st_other)
+# stands between the version and the name.
+"$objdump" -T "$library" |
+    awk '$NF != "" && $0 !~ /\*UND\*/ && NF >= 6 && $2 == "g" {
+        version = $(NF - 1)
+        if (version ~ /^0x[0-9a-f]+$/) version = $(NF - 2)
+        print version, $NF
+    }' |
     LC_ALL=C sort | diff -u "$expected" -

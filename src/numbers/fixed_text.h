@@ -1,0 +1,312 @@
+// The one writer of the fixed form "%.<decimals>f" of a value's 16 digits
+// (number_text.h), its integer digits grouped with commas on request.
+//
+// Which way the text is written is decided once, by fixed_form(), for each
+// conversion; the writers below only follow that decision:
+//   - Integers: every kept digit is among the 16 and the integer part and the
+//     decimals take at most 16 digits each, the usual case.  Both are
+//     integers, rounded half away from zero with one division, and go out as
+//     integer_digits words of digits.
+//   - Units: another short text (body up to short_fixed_body) with at least
+//     one digit kept: the kept digits rounded as one integer, then zeros.
+//   - Digits: everything else (a value rounding to zero, a long double, a
+//     text of any length): the digit string rounded, written run by run, to
+//     a buffer or to any output with put/fill.
+#pragma once
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "numbers/byte_order.h"
+#include "numbers/decimal_text.h"
+#include "numbers/digit_groups.h"
+#include "numbers/number_text.h"
+
+namespace numbers {
+
+// Bodies up to this length are written integer_digits into a buffer: every fixed
+// text of a value below 10^40 with up to 20 decimals.
+inline constexpr std::size_t short_fixed_body = 64;
+// What write_fixed() may store past the end of a text of the Integers route.
+inline constexpr std::size_t fixed_spill = 8;
+
+struct FixedForm {
+    enum class Route : unsigned char { Integers, Units, Digits };
+    Route route;
+    bool point;     // a "." follows the integer part
+    long decimals;
+    long integer_digits;     // integer digits; 1 for a zero integer part
+    // Integers: the integer part and the decimals.
+    std::uint64_t integer, fraction;
+    // Units: the kept digits rounded, their number and the zeros past them.
+    std::uint64_t kept;
+    long kept_length, zeros;
+    // Digits: the digit string rounded to the kept digits.
+    Digits digits;
+};
+
+// A buffer as an output of the run writers.
+struct BufferOut {
+    char *p;
+    void put(const char *s, std::size_t n) {
+        std::memcpy(p, s, n);
+        p += n;
+    }
+    void put(char c) { *p++ = c; }
+    void fill(char c, std::size_t n) {
+        std::memset(p, c, n);
+        p += n;
+    }
+};
+
+// Writes the digits at indices [from, from + count) of `d` to out; indices
+// outside the 16 stored digits are zeros.
+template <class Out>
+void put_digit_run(Out &out, const Digits &d, long from, std::size_t count) {
+    const long end = from + static_cast<long>(count);
+    if (from < 0) {
+        const long zeros = (end < 0 ? end : 0) - from;
+        out.fill('0', static_cast<std::size_t>(zeros));
+        from += zeros;
+    }
+    if (from < end && from < significant_digits) {
+        const long stop = end < significant_digits ? end : significant_digits;
+        out.put(d.d + from, static_cast<std::size_t>(stop - from));
+        from = stop;
+    }
+    if (from < end) out.fill('0', static_cast<std::size_t>(end - from));
+}
+
+namespace fixed_detail {
+
+constexpr int digit_count = significant_digits;
+
+// The Integers route, when it applies to `units` keeping `kept` digits.
+[[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
+    if (kept < 1 || kept > digit_count || decimals > digit_count) return false;
+    // The rounded digits q and the integer part of the unrounded ones are
+    // two divisions of the same integer, worked out side by side; q then
+    // differs from the integer part's digits only in its decimals, or by a
+    // carry that makes them 10^decimals.
+    const std::uint64_t q = kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept : units;
+    // Whether the value is below 1 varies from value to value, so the
+    // integer part is picked, not branched to.
+    const long point = kept - decimals;  // integer digits among the 16
+    const long below_point = point < 1 ? digit_count : point > digit_count - 1 ? 1 : digit_count - point;
+    const std::uint64_t upper = split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
+    const std::uint64_t integer_units = point >= digit_count ? units : upper;
+    std::uint64_t integer = point > 0 ? integer_units : 0;
+    const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals)];
+    std::uint64_t fraction = q - integer * unit;
+    if (fraction == unit) {
+        ++integer;
+        fraction = 0;
+    }
+    f.integer = integer;
+    f.fraction = fraction;
+    // The integer part has the digits before the point, one more where the
+    // rounding carried into a new one, and a 0 below 1.
+    f.integer_digits = point > 0 ? point + (integer >= powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
+    return f.integer_digits <= digit_count;  // a carry to 10^16 with no decimals has 17
+}
+
+// The Units route, when the body is short.
+inline bool unit_digits(std::uint64_t units, long kept, long decimals, bool point, FixedForm &f) {
+    if (kept < 1 || decimals > static_cast<long>(short_fixed_body)) return false;
+    f.kept = kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept : units;
+    f.zeros = kept < digit_count ? 0 : kept - digit_count;  // the digits past the 16th, which print as 0
+    f.kept_length = static_cast<long>(decimal_length(f.kept));
+    const long integer_digits = f.kept_length + f.zeros - decimals;  // the point, raised by a carry
+    f.integer_digits = integer_digits > 0 ? integer_digits : 1;
+    const long body = f.integer_digits + (point ? 1 : 0) + decimals;
+    return body <= static_cast<long>(short_fixed_body);
+}
+
+// Up to six integer digits, and the comma grouping gives them, as one word:
+// however many digits and commas there are, no branch decides it.
+inline char *integer_word(char *p, std::uint64_t integer, long integer_digits, bool grouped) {
+    const std::uint64_t digits = eight_digit_chars(static_cast<std::uint32_t>(integer)) >> (8 * (8 - integer_digits));
+    const DigitGroups groups = digit_groups(grouped ? integer_digits : 0);
+    const long commas = groups.commas;
+    const long first = integer_digits - 3 * commas;
+    const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
+    const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
+    store_little64(p, commas != 0 ? split : digits);
+    return p + integer_digits + commas;
+}
+
+// The integer digits in groups of three, with commas between them.
+inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits) {
+    const DigitGroups groups = digit_groups(integer_digits);
+    long rest_groups = groups.commas;
+    const PowerOfTenSplit top = split_at_power_of_ten(integer, static_cast<int>(3 * rest_groups));
+    p = write_exact_digits(p, top.quotient, static_cast<int>(groups.first));
+    std::uint64_t rest = top.remainder;
+    while (rest_groups-- > 0) {
+        *p++ = ',';
+        const PowerOfTenSplit next =
+            rest_groups > 0 ? split_at_power_of_ten(rest, static_cast<int>(3 * rest_groups)) : PowerOfTenSplit{rest, 0};
+        p = write_exact_digits(p, next.quotient, 3);
+        rest = next.remainder;
+    }
+    return p;
+}
+
+[[gnu::always_inline]] inline char *write_integers(char *p, const FixedForm &f, bool grouped) {
+    if (f.integer_digits <= 6)
+        p = integer_word(p, f.integer, f.integer_digits, grouped);
+    else
+        p = grouped ? grouped_digits(p, f.integer, f.integer_digits) : write_exact_digits(p, f.integer, static_cast<int>(f.integer_digits));
+    *p = '.';
+    p += f.point ? 1 : 0;
+    const long decimals = f.decimals;
+    if (decimals > 8) return write_exact_digits(p, f.fraction, static_cast<int>(decimals));
+    // Up to eight decimals, none included, as one word with no branch on
+    // their number.
+    const auto shift = static_cast<unsigned>(8 * (8 - decimals));
+    const std::uint64_t chars = eight_digit_chars(static_cast<std::uint32_t>(f.fraction));
+    store_little64(p, decimals > 0 ? chars >> (shift & 63) : 0);
+    return p + decimals;
+}
+
+// The Units route's body, ungrouped.
+inline char *write_units(char *p, const FixedForm &f) {
+    char runs[digit_runs_length];
+    const char *digits = decimal_digits(f.kept, runs);
+    const long length = f.kept_length, integer_digits = length + f.zeros - f.decimals;
+    if (integer_digits > 0) {
+        // Integer digits, then decimals, from the digits and then zeros.
+        const long from_digits = integer_digits < length ? integer_digits : length;
+        std::memcpy(p, digits, static_cast<std::size_t>(from_digits));
+        p += from_digits;
+        std::memset(p, '0', static_cast<std::size_t>(integer_digits - from_digits));
+        p += integer_digits - from_digits;
+        if (f.point) *p++ = '.';
+        const long rest = length - from_digits;
+        std::memcpy(p, digits + from_digits, static_cast<std::size_t>(rest));
+        std::memset(p + rest, '0', static_cast<std::size_t>(f.decimals - rest));
+        return p + f.decimals;
+    }
+    *p++ = '0';
+    if (f.point) *p++ = '.';
+    std::memset(p, '0', static_cast<std::size_t>(-integer_digits));
+    p -= integer_digits;
+    std::memcpy(p, digits, static_cast<std::size_t>(length));
+    std::memset(p + length, '0', static_cast<std::size_t>(f.zeros));
+    return p + length + f.zeros;
+}
+
+}  // namespace fixed_detail
+
+// The fixed form of `d` (already rounded to the digits it keeps).
+inline FixedForm fixed_form_of_rounded(const Digits &d, long decimals, bool point) {
+    FixedForm f;
+    f.route = FixedForm::Route::Digits;
+    f.point = point;
+    f.decimals = decimals;
+    f.integer_digits = d.point > 0 ? d.point : 1;
+    f.digits = d;
+    return f;
+}
+
+// Rounds d half away from zero to `count` significant digits (any count);
+// a result of zero reads 0 with point 1.
+inline void round_to(Digits &d, long count) {
+    const int n = count > INT_MAX ? INT_MAX : static_cast<int>(count < INT_MIN ? INT_MIN : count);
+    if (!round_half_away(d, n)) d.point = 1;
+}
+
+// The fixed form of the digit string `d`, which this rounds to the digits
+// `decimals` keeps.
+inline FixedForm fixed_form(Digits d, long decimals, bool point) {
+    round_to(d, d.point + decimals);
+    return fixed_form_of_rounded(d, decimals, point);
+}
+
+namespace fixed_detail {
+
+[[gnu::noinline]] inline FixedForm digit_string_form(const SixteenUnits &u, long decimals, bool point) {
+    return fixed_form(digits_of(u), decimals, point);
+}
+
+}  // namespace fixed_detail
+
+// The fixed form of the value whose 16 digits are `u` (units 0 for zero).
+// Only the fields of the route taken are set.
+[[gnu::always_inline]] inline FixedForm fixed_form(const SixteenUnits &u, long decimals, bool point) {
+    if (u.units != 0) {
+        const long kept = u.point + decimals;
+        FixedForm f;
+        f.point = point;
+        f.decimals = decimals;
+        f.route = FixedForm::Route::Integers;
+        if (fixed_detail::integer_parts(u.units, kept, decimals, f)) return f;
+        f.route = FixedForm::Route::Units;
+        if (fixed_detail::unit_digits(u.units, kept, decimals, point, f)) return f;
+    }
+    return fixed_detail::digit_string_form(u, decimals, point);
+}
+
+// The length of the text, sign excluded, commas included when grouped.
+inline std::size_t fixed_length(const FixedForm &f, bool grouped) {
+    const long commas = grouped ? digit_groups(f.integer_digits).commas : 0;
+    return static_cast<std::size_t>(f.integer_digits + commas + (f.point ? 1 : 0) + f.decimals);
+}
+
+// Writes the text of f, of the Digits route, to out, its integer digits
+// grouped when `grouped`.
+template <class Out>
+void put_fixed_digits(Out &out, const FixedForm &f, bool grouped) {
+    const Digits &d = f.digits;
+    if (d.point <= 0) {
+        out.put('0');
+    } else if (grouped) {
+        const DigitGroups groups = digit_groups(d.point);
+        put_digit_run(out, d, 0, static_cast<std::size_t>(groups.first));
+        for (long at = groups.first; at < d.point; at += 3) {
+            out.put(',');
+            put_digit_run(out, d, at, 3);
+        }
+    } else {
+        put_digit_run(out, d, 0, static_cast<std::size_t>(d.point));
+    }
+    if (f.point) out.put('.');
+    put_digit_run(out, d, d.point, static_cast<std::size_t>(f.decimals));
+}
+
+// Writes the text of f to p, which has room for fixed_length(f, grouped)
+// bytes and fixed_spill more (which the Integers route may store to);
+// returns its end.
+[[gnu::always_inline]] inline char *write_fixed(char *p, const FixedForm &f, bool grouped) {
+    switch (f.route) {
+    case FixedForm::Route::Integers:
+        return fixed_detail::write_integers(p, f, grouped);
+    case FixedForm::Route::Units:
+        if (!grouped) return fixed_detail::write_units(p, f);
+        {
+            // The commas are added to the body as it is copied.
+            char body[short_fixed_body];
+            const char *end = fixed_detail::write_units(body, f);
+            const DigitGroups groups = digit_groups(f.integer_digits);
+            std::memcpy(p, body, static_cast<std::size_t>(groups.first));
+            p += groups.first;
+            for (const char *from = body + groups.first; from < body + f.integer_digits; from += 3) {
+                *p++ = ',';
+                std::memcpy(p, from, 3);
+                p += 3;
+            }
+            const char *rest = body + f.integer_digits;
+            std::memcpy(p, rest, static_cast<std::size_t>(end - rest));
+            return p + (end - rest);
+        }
+    case FixedForm::Route::Digits:
+        break;
+    }
+    BufferOut out{p};
+    put_fixed_digits(out, f, grouped);
+    return out.p;
+}
+
+}  // namespace numbers
