@@ -543,10 +543,10 @@ void put_conversion(Sink &out, const ConversionSpec &spec, ArgSource &args) {
         else
             put_floating(out, spec, args.next_double());
         return;
-    case Takes::Nothing:
-        break;
+    case Takes::Nothing:  // GCOVR_EXCL_LINE: parse_spec() refuses a conversion that takes nothing
+        break;            // GCOVR_EXCL_LINE
     }
-    assert(!"unreachable");
+    assert(!"unreachable");  // GCOVR_EXCL_LINE
 }
 
 constexpr int unsupported = -1;
@@ -614,7 +614,7 @@ bool fits(const ConversionSpec &spec, Arg::Kind kind) {
     case Arg::String:
         return spec.takes == Takes::String && spec.size == no_size;
     }
-    return false;
+    return false;  // GCOVR_EXCL_LINE: an Arg is one of the four kinds
 }
 
 // The one conversion of a format_arg() format, read in the one pass over

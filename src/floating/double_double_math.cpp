@@ -30,7 +30,7 @@ int terms_kept(double z, int offset) {
         term *= z / ((2.0 * n + 1 + offset) * (2.0 * n + 2 + offset));
         if (term < negligible_term) return n;
     }
-    return series_terms;
+    return series_terms;  // GCOVR_EXCL_LINE: for |r| <= 0.8 a term falls below negligible_term within them
 }
 
 // sin r and cos r for |r| <= 0.8, from their Taylor series in nested form:

@@ -1,13 +1,13 @@
 #include "valio/engineering.h"
 
 #include <array>
+#include <cassert>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
 
-#include "numbers/decimal_text.h"
 #include "engines/format.h"
 #include "numbers/nearest_binary.h"
 #include "numbers/number_text.h"
@@ -190,16 +190,12 @@ constexpr std::array<ExponentText, (greatest_exponent - least_exponent) / 3 + 1>
 }();
 static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3, "the texts of -324 and 0");
 
-ExponentText engineering_exponent(int e) {
-    if (e >= least_exponent && e <= greatest_exponent && e % 3 == 0)
-        return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
-    ExponentText x{};  // not one the stage gives; written out all the same
-    x.text[x.length++] = ' ';
-    x.text[x.length++] = 'E';
-    if (e < 0) x.text[x.length++] = '-';
-    const auto magnitude = static_cast<std::uint64_t>(e < 0 ? -e : e);
-    x.length = static_cast<std::size_t>(numbers::write_decimal(x.text + x.length, magnitude) - x.text);
-    return x;
+// place() gives only multiples of three, from the least subnormal's -324 to
+// the 306 of DBL_MAX (floats and zero lie within), so each has its text in
+// the table.
+const ExponentText &engineering_exponent(int e) {
+    assert(e >= least_exponent && e <= greatest_exponent && e % 3 == 0);
+    return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
 }
 
 // Writes the engineering text of m and e into text, cut to text_cap - 1
@@ -220,7 +216,7 @@ std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     char *const out = text_cap >= room ? text : number;
     int length = engines::format_fixed(out, room - 8, u, n, false);
     if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
-    const ExponentText tail = engineering_exponent(e);
+    const ExponentText &tail = engineering_exponent(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
     const auto end = static_cast<std::size_t>(length) + tail.length;
     if (out == text) return end;
