@@ -34,13 +34,9 @@ bool note_out(bool ok) {
     return false;
 }
 
-#if defined(__GLIBC__)
-std::size_t fwrite_held(const char *text, std::size_t n) { return fwrite_unlocked(text, 1, n, stdout); }
-#else
-std::size_t fwrite_held(const char *text, std::size_t n) { return std::fwrite(text, 1, n, stdout); }
-#endif
-
 }  // namespace
+
+bool note_failed_out() { return note_out(false); }
 
 #if defined(_WIN32)
 int stream_errno(std::FILE *stream) {
@@ -55,11 +51,14 @@ int stream_errno(std::FILE *stream) {
 int stream_errno(std::FILE * /*stream*/) { return errno; }
 #endif
 
+#if !defined(__GLIBC__)
+// Windows puts its streams into binary mode before the first transfer.
 bool write_out_held(const char *text, std::size_t n) {
     if (n == 0) return true;
     use_binary_streams();
-    return note_out(fwrite_held(text, n) == n);
+    return note_out(std::fwrite(text, 1, n, stdout) == n);
 }
+#endif
 
 bool write_out(const char *text, std::size_t n) {
     if (n == 0) return true;

@@ -8,8 +8,19 @@ namespace console {
 
 // Writes n bytes to standard output; returns false if they could not be written.
 bool write_out(const char *text, std::size_t n);
-// write_out() for a caller that holds standard output's lock (stream_lock.h).
+// Notes a write to standard output that failed (its errno, when it is the
+// first failure); false.
+bool note_failed_out();
+// write_out() for a caller that holds standard output's lock (stream_lock.h):
+// vpr's and vin's every piece, inline where the C library lets the lock be
+// skipped.
+#if defined(__GLIBC__)
+inline bool write_out_held(const char *text, std::size_t n) {
+    return n == 0 || fwrite_unlocked(text, 1, n, stdout) == n || note_failed_out();
+}
+#else
 bool write_out_held(const char *text, std::size_t n);
+#endif
 // Writes the text and a newline to standard output.
 bool put_line(const char *text);
 // Writes n bytes to standard error, unbuffered.

@@ -750,9 +750,9 @@ inline int lone_fixed_precision(const char *fmt) {
 // The text of a lone fixed conversion of a nonzero finite double, as run()
 // gives it, without a format to parse; -1 when it does not apply.
 inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
-    // A NaN is put aside by its bits first: comparing a signalling one would
-    // raise the invalid operation.
-    if (!numbers::is_finite(v) || v == 0) return -1;
+    // By the bits alone: comparing a signalling NaN raises the invalid
+    // operation.
+    if (!numbers::is_finite(v) || numbers::is_zero(v)) return -1;
     const numbers::SixteenUnits u = numbers::sixteen_units(v);
     return fixed_into(buf, cap, u.negative, numbers::fixed_form(u, precision, precision > 0), false, false);
 }

@@ -49,6 +49,11 @@ constexpr FloatFields fields_of(F x) {
 
 inline bool is_finite(double x) { return fields_of(x).biased != infinite_biased<double>; }
 
+// +0 or -0.  Told by the bits: g++ may compare with zero before the test of
+// a NaN that guards the comparison (it does on 32-bit Arm), and comparing a
+// signalling NaN raises the invalid operation.
+inline bool is_zero(double x) { return (std::bit_cast<std::uint64_t>(x) << 1) == 0; }
+
 inline bool is_nan(double x) {
     const FloatFields f = fields_of(x);
     return f.biased == infinite_biased<double> && f.fraction != 0;
