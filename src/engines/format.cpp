@@ -210,6 +210,8 @@ bool parse_spec(const char *&p, ConversionSpec &spec) {
 // ---------------------------------------------------------------------------
 // Where the arguments come from.
 
+// The analyzer loses a va_list's va_start or va_copy across the calls
+// that hand it down (print, vprint, run), hence the NOLINTs on va_arg.
 class ArgSource {
 public:
     explicit ArgSource(std::va_list &ap) : ap_(&ap), one_(nullptr) {}
@@ -218,32 +220,32 @@ public:
     // format_arg() checked the format beforehand, so the single Arg is only
     // asked for what it holds, and only once.
     int next_int() {
-        if (ap_) return va_arg(*ap_, int);
+        if (ap_) return va_arg(*ap_, int);  // NOLINT(clang-analyzer-valist.Uninitialized)
         return static_cast<int>(one_->i);
     }
     unsigned next_unsigned() {
-        if (ap_) return va_arg(*ap_, unsigned);
+        if (ap_) return va_arg(*ap_, unsigned);  // NOLINT(clang-analyzer-valist.Uninitialized)
         return static_cast<unsigned>(one_->i);
     }
     // A long is 32 or 64 bits as the platform has it; an Arg holds 64.
     std::int64_t next_long() {
-        if (ap_) return va_arg(*ap_, long);
+        if (ap_) return va_arg(*ap_, long);  // NOLINT(clang-analyzer-valist.Uninitialized)
         return one_->i;
     }
     std::uint64_t next_unsigned_long() {
-        if (ap_) return va_arg(*ap_, unsigned long);
+        if (ap_) return va_arg(*ap_, unsigned long);  // NOLINT(clang-analyzer-valist.Uninitialized)
         return static_cast<std::uint64_t>(one_->i);
     }
     double next_double() {
-        if (ap_) return va_arg(*ap_, double);
+        if (ap_) return va_arg(*ap_, double);  // NOLINT(clang-analyzer-valist.Uninitialized)
         return one_->d;
     }
     long double next_long_double() {
         assert(ap_);
-        return va_arg(*ap_, long double);
+        return va_arg(*ap_, long double);  // NOLINT(clang-analyzer-valist.Uninitialized)
     }
     const char *next_string() {
-        if (ap_) return va_arg(*ap_, const char *);
+        if (ap_) return va_arg(*ap_, const char *);  // NOLINT(clang-analyzer-valist.Uninitialized)
         return one_->s;
     }
 
@@ -487,7 +489,7 @@ numbers::Digits digits_of(const ConversionSpec &spec, double v, std::uint64_t &u
     units = u.units;
     return {{}, u.point, u.negative};
 }
-numbers::Digits digits_of(const ConversionSpec &, long double v, std::uint64_t &units) {
+numbers::Digits digits_of(const ConversionSpec & /*unused*/, long double v, std::uint64_t &units) {
     units = 0;  // not generated: the digit string serves
     return numbers::sixteen_digits(v);
 }
@@ -811,21 +813,13 @@ int vprint(console::Sink &dest, const char *fmt, std::va_list ap) {
 }
 
 int print(const char *fmt, ...) {
-    std::va_list ap;
-    va_start(ap, fmt);
-    int n = vprint(fmt, ap);
-    va_end(ap);
-    return n;
-}
-
-int print(console::Sink &dest, const char *fmt, ...) {
+    console::Sink dest = console::Sink::standard_output();
     std::va_list ap;
     va_start(ap, fmt);
     int n = vprint(dest, fmt, ap);
     va_end(ap);
     return n;
 }
-
 
 int format_arg(char *buf, std::size_t cap, const char *fmt, const Arg &arg, Field *field,
                Opening opening) {

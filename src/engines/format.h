@@ -45,7 +45,6 @@ int vformat(char *buf, std::size_t cap, const char *fmt, std::va_list ap);
 int print(const char *fmt, ...) CON_PRINTF_LIKE(1, 2);
 int vprint(const char *fmt, std::va_list ap);
 // The same into a sink (sink.h): -1 also when it could not be written.
-int print(console::Sink &dest, const char *fmt, ...) CON_PRINTF_LIKE(2, 3);
 int vprint(console::Sink &dest, const char *fmt, std::va_list ap);
 
 // One value whose type is known only at run time.  format_arg() refuses

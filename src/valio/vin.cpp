@@ -38,11 +38,11 @@ constexpr std::size_t answer_cap = 40;
 constexpr long answer_max = static_cast<long>(answer_cap) - 1;
 
 // How a type's default is made and how its answer is scanned.
-enum class Reading { Integer, Single, Double, Text };
+enum class Reading : unsigned char { Integer, Single, Double, Text };
 
 struct TypeRow {
     Reading reading;
-    std::size_t width;  // bytes written at the target
+    unsigned char width;  // bytes written at the target
     engines::ScanTarget scan;
 };
 

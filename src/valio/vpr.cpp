@@ -197,6 +197,8 @@ Written formatted_text(ValueText &t, const void *value, const Spec &spec) {
 // An engineering mantissa lies below 1000 but where it rounds up to it
 // ("1000 E3"): only then has its integer part a place for a comma.
 bool mantissa_takes_comma(const char *text) {
+    // The analyzer does not see that the engineering stage wrote the text.
+    // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult)
     const char *p = text + (*text == '-' ? 1 : 0);
     return numbers::is_decimal_digit(p[0]) && numbers::is_decimal_digit(p[1]) && numbers::is_decimal_digit(p[2]) &&
            numbers::is_decimal_digit(p[3]);
