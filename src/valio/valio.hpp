@@ -167,11 +167,10 @@ void print(const char *name, const T &value, std::type_identity_t<spec_for<T>> s
                     typed_detail::size_of<T>(), spec.text());
 }
 
-// vin(prompt, &target, spec, dflt, unit), for a target of the type the spec
-// names.
+namespace typed_detail {
+// What both forms of prompt ask of their target.
 template <class T>
-void prompt(const char *prompt, T &target, std::type_identity_t<spec_for<T>> spec,
-            double dflt, const char *unit) {
+constexpr void check_prompt_target() {
     static_assert(!std::is_const_v<T>, "valio::prompt: the target must be writable");
     static_assert(!std::is_pointer_v<T>,
                   "valio::prompt: a text target must be a char array, not a pointer");
@@ -179,6 +178,15 @@ void prompt(const char *prompt, T &target, std::type_identity_t<spec_for<T>> spe
                   "valio::prompt: a text target must have room for 40 characters");
     static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
                   "valio::prompt: the target must be a number, a character or a text");
+}
+}  // namespace typed_detail
+
+// vin(prompt, &target, spec, dflt, unit), for a target of the type the spec
+// names.
+template <class T>
+void prompt(const char *prompt, T &target, std::type_identity_t<spec_for<T>> spec,
+            double dflt, const char *unit) {
+    typed_detail::check_prompt_target<T>();
     if (spec.checked())
         valio_vin(prompt, typed_detail::address_of(target), spec.text(), dflt, unit);
     else
@@ -214,13 +222,7 @@ int print_to(char *buf, std::size_t cap, const char *name, const T &value,
 template <class T>
 int prompt(std::FILE *in, std::FILE *out, const char *prompt, T &target,
            std::type_identity_t<spec_for<T>> spec, double dflt, const char *unit) {
-    static_assert(!std::is_const_v<T>, "valio::prompt: the target must be writable");
-    static_assert(!std::is_pointer_v<T>,
-                  "valio::prompt: a text target must be a char array, not a pointer");
-    static_assert(!std::is_array_v<T> || sizeof(T) >= text_room,
-                  "valio::prompt: a text target must have room for 40 characters");
-    static_assert(typed_detail::kind_of<T>() != VALIO_KIND_OTHER,
-                  "valio::prompt: the target must be a number, a character or a text");
+    typed_detail::check_prompt_target<T>();
     if (spec.checked()) return valio_fvin(in, out, prompt, typed_detail::address_of(target), spec.text(), dflt, unit);
     return valio_fprompt(in, out, prompt, typed_detail::address_of(target), typed_detail::kind_of<T>(),
                          sizeof(T), spec.text(), dflt, unit);
