@@ -145,7 +145,10 @@ std::string conversion_body(Random &r, bool allow_star) {
     static const char *const letters[] = {"f", "f", "e", "E", "g", "G", "F", "d", "i", "u", "c", "s", "x", ""};
     std::string s = r.pick(flags);
     if (r.chance(3)) s += allow_star && r.chance(8) ? std::string("*") : std::to_string(r.between(0, r.chance(10) ? 600 : 25));
-    if (r.chance(3)) s += "." + (allow_star && r.chance(8) ? std::string("*") : std::to_string(r.between(0, r.chance(8) ? 70 : 12)));
+    if (r.chance(3)) {
+        s += '.';
+        s += allow_star && r.chance(8) ? std::string("*") : std::to_string(r.between(0, r.chance(8) ? 70 : 12));
+    }
     s += r.pick(sizes);
     s += r.pick(letters);
     return s;
@@ -274,7 +277,10 @@ void format_case(Random &r, unsigned long index) {
     if (width_star) fmt += "*";
     else if (r.chance(3)) fmt += std::to_string(r.between(0, r.chance(10) ? 400 : 30));
     if (precision_star) fmt += ".*";
-    else if (r.chance(2)) fmt += "." + std::to_string(r.between(0, r.chance(6) ? 350 : 20));
+    else if (r.chance(2)) {
+        fmt += '.';
+        fmt += std::to_string(r.between(0, r.chance(6) ? 350 : 20));
+    }
     const char *conv = r.pick(conversions);
     fmt += conv;
     fmt += r.pick(after);
