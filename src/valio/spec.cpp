@@ -51,15 +51,40 @@ const char *opening(const char *p) {
     return nullptr;
 }
 
+// The kinds of character in "l", a floating letter and a line feed or
+// nothing, which most calls pass ("lf", "le\n"); 0 for any other text.  Its
+// end is set to the terminator.
+unsigned short_spec_bits(const char *text, const char *&end) {
+    if (text[0] != 'l') return 0;
+    const unsigned letter = character_bits[static_cast<unsigned char>(text[1])];
+    if ((letter & floating_bit) == 0) return 0;
+    // text[1] is no terminator, nor text[2] where this reads text[3].
+    const bool line_feed = text[2] == '\n';
+    if (text[2] != '\0' && !(line_feed && text[3] == '\0')) return 0;
+    end = text + (line_feed ? 3 : 2);
+    return character_bits['l'] | letter | (line_feed ? character_bits['\n'] : 0u);
+}
+
 Spec read_spec(const char *text) {
     // A null spec reads as the empty one, which names no type.
     if (text == nullptr) text = "";
     Spec s{};
     s.text = text;
     // One pass notes which kinds of character occur; only where a floating
-    // letter or a "%" does is the text looked at again, to find them.
-    unsigned present = 0;
+    // letter or a "%" does is the text looked at again, to find them.  The
+    // commonest specs are recognised whole, without the pass, and every
+    // field is set as the pass and the look would set it.
     const char *p = text;
+    unsigned present = short_spec_bits(text, p);
+    if (present != 0) {
+        s.first_floating = s.letter = text + 1;
+        s.line_feed = p - text == 3;
+        s.length = static_cast<std::size_t>(p - text);
+        s.code = code_of_set[present & (letter_sets - 1)];
+        s.suffix = text + 2;
+        s.suffix_length = s.line_feed ? 1 : 0;
+        return s;
+    }
     for (; *p; ++p) present |= character_bits[static_cast<unsigned char>(*p)];
     s.full = (present & percent_bit) != 0;
     s.line_feed = (present & line_feed_bit) != 0;
