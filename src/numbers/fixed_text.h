@@ -3,10 +3,10 @@
 //
 // Which way the text is written is decided once, by fixed_form(), for each
 // conversion; the writers below only follow that decision:
-//   - Integers: every kept digit is among the 16 and the integer part and the
-//     decimals take at most 16 digits each, the usual case.  Both are
-//     integers, rounded half away from zero with one division, and go out as
-//     integer_digits words of digits.
+//   - Integers: the integer part and the decimals take at most 16 digits
+//     each, the usual case.  Both are integers, rounded half away from zero
+//     with one division (or, where all 16 digits are kept, split at the point
+//     with zeros after them), and go out as words of digits.
 //   - Units: another short text (body up to short_fixed_body) with at least
 //     one digit kept: the kept digits rounded as one integer, then zeros.
 //   - Digits: everything else (a value rounding to zero, a long double, a
@@ -83,14 +83,40 @@ namespace fixed_detail {
 
 constexpr int digit_count = significant_digits;
 
+// The Integers route where all 16 digits are kept and zeros follow them, so
+// nothing rounds: the digits below the point, scaled by those zeros, are the
+// decimals.
+inline bool unrounded_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
+    const long point = kept - decimals;  // integer digits among the 16
+    if (point > digit_count || decimals > digit_count) return false;
+    std::uint64_t integer = units, below = 0;
+    if (point < 1) {
+        integer = 0;
+        below = units;
+    } else if (point < digit_count) {
+        const PowerOfTenSplit split = split_at_power_of_ten(units, static_cast<int>(digit_count - point));
+        integer = split.quotient;
+        below = split.remainder;
+    }
+    f.integer = integer;
+    f.fraction = below * powers_of_ten[static_cast<std::size_t>(kept - digit_count)];  // below 10^decimals
+    f.integer_digits = point > 0 ? point : 1;
+    return true;
+}
+
 // The Integers route, when it applies to `units` keeping `kept` digits.
 [[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
-    if (kept < 1 || kept > digit_count || decimals > digit_count) return false;
+    if (kept > digit_count) return unrounded_parts(units, kept, decimals, f);
+    if (decimals > digit_count) return false;
     // The rounded digits q and the integer part of the unrounded ones are
     // two divisions of the same integer, worked out side by side; q then
     // differs from the integer part's digits only in its decimals, or by a
-    // carry that makes them 10^decimals.
-    const std::uint64_t q = kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept : units;
+    // carry that makes them 10^decimals.  Kept to no digit, the value rounds
+    // to 0 or, from half a unit of the first digit's place on, to one unit
+    // of the last decimal (or to 1); kept to fewer, to 0.
+    const std::uint64_t q = kept < 0             ? 0
+                            : kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept
+                                                 : units;
     // Whether the value is below 1 varies from value to value, so the
     // integer part is picked, not branched to.
     const long point = kept - decimals;  // integer digits among the 16
@@ -137,19 +163,26 @@ inline char *integer_word(char *p, std::uint64_t integer, long integer_digits, b
     return p + integer_digits + commas;
 }
 
-// The integer digits in groups of three, with commas between them.
+// The integer digits, 7 to 16 of them, in groups of three with commas
+// between them: all 16 places are written as two words at once, and the
+// groups copied from there.
 inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits) {
+    constexpr std::uint64_t ten8 = 100000000u;
+    char digits[digit_count];
+    write_eight_digits(digits, static_cast<std::uint32_t>(integer / ten8));
+    write_eight_digits(digits + 8, static_cast<std::uint32_t>(integer % ten8));
     const DigitGroups groups = digit_groups(integer_digits);
-    long rest_groups = groups.commas;
-    const PowerOfTenSplit top = split_at_power_of_ten(integer, static_cast<int>(3 * rest_groups));
-    p = write_exact_digits(p, top.quotient, static_cast<int>(groups.first));
-    std::uint64_t rest = top.remainder;
-    while (rest_groups-- > 0) {
-        *p++ = ',';
-        const PowerOfTenSplit next =
-            rest_groups > 0 ? split_at_power_of_ten(rest, static_cast<int>(3 * rest_groups)) : PowerOfTenSplit{rest, 0};
-        p = write_exact_digits(p, next.quotient, 3);
-        rest = next.remainder;
+    const char *from = digits + digit_count - integer_digits;
+    // Three bytes whatever the first group's length: a comma and the next
+    // group overwrite what is not its own, and at least two groups follow.
+    std::memcpy(p, from, 3);
+    p += groups.first;
+    from += groups.first;
+    for (long group = 0; group < groups.commas; ++group) {
+        *p = ',';
+        std::memcpy(p + 1, from, 3);
+        p += 4;
+        from += 3;
     }
     return p;
 }

@@ -54,7 +54,7 @@ const char *opening(const char *p) {
 // The kinds of character in "l", a floating letter and a line feed or
 // nothing, which most calls pass ("lf", "le\n"); 0 for any other text.  Its
 // end is set to the terminator.
-unsigned short_spec_bits(const char *text, const char *&end) {
+[[gnu::always_inline]] inline unsigned short_spec_bits(const char *text, const char *&end) {
     if (text[0] != 'l') return 0;
     const unsigned letter = character_bits[static_cast<unsigned char>(text[1])];
     if ((letter & floating_bit) == 0) return 0;
@@ -65,26 +65,29 @@ unsigned short_spec_bits(const char *text, const char *&end) {
     return character_bits['l'] | letter | (line_feed ? character_bits['\n'] : 0u);
 }
 
-Spec read_spec(const char *text) {
-    // A null spec reads as the empty one, which names no type.
-    if (text == nullptr) text = "";
+// The spec of a text that short_spec_bits() recognised, ending at `end`, with
+// every field as the pass below would set it.
+Spec short_spec(const char *text, const char *end, unsigned present) {
+    Spec s{};
+    s.text = text;
+    s.first_floating = s.letter = text + 1;
+    s.line_feed = end - text == 3;
+    s.length = static_cast<std::size_t>(end - text);
+    s.code = code_of_set[present & (letter_sets - 1)];
+    s.suffix = text + 2;
+    s.suffix_length = s.line_feed ? 1 : 0;
+    return s;
+}
+
+// Any other spec, read in one pass; kept out of line, so that the short
+// specs pay nothing for it.
+[[gnu::noinline]] Spec scanned_spec(const char *text) {
     Spec s{};
     s.text = text;
     // One pass notes which kinds of character occur; only where a floating
-    // letter or a "%" does is the text looked at again, to find them.  The
-    // commonest specs are recognised whole, without the pass, and every
-    // field is set as the pass and the look would set it.
+    // letter or a "%" does is the text looked at again, to find them.
+    unsigned present = 0;
     const char *p = text;
-    unsigned present = short_spec_bits(text, p);
-    if (present != 0) {
-        s.first_floating = s.letter = text + 1;
-        s.line_feed = p - text == 3;
-        s.length = static_cast<std::size_t>(p - text);
-        s.code = code_of_set[present & (letter_sets - 1)];
-        s.suffix = text + 2;
-        s.suffix_length = s.line_feed ? 1 : 0;
-        return s;
-    }
     for (; *p; ++p) present |= character_bits[static_cast<unsigned char>(*p)];
     s.full = (present & percent_bit) != 0;
     s.line_feed = (present & line_feed_bit) != 0;
@@ -100,6 +103,15 @@ Spec read_spec(const char *text) {
     s.suffix = s.letter ? s.letter + 1 : p;
     s.suffix_length = static_cast<std::size_t>(p - s.suffix);
     return s;
+}
+
+Spec read_spec(const char *text) {
+    // A null spec reads as the empty one, which names no type.
+    if (text == nullptr) text = "";
+    // The commonest specs are recognised whole, without the pass.
+    const char *end = text;
+    const unsigned present = short_spec_bits(text, end);
+    return present != 0 ? short_spec(text, end, present) : scanned_spec(text);
 }
 
 }  // namespace valio

@@ -135,7 +135,12 @@ Written grouped_fixed_text(ValueText &t, const Spec &spec, int count) {
     static_assert(1 + sixteen + sixteen / 3 + 1 + sixteen + numbers::fixed_spill < value_text_capacity);
     t.text[0] = '-';
     char *end = numbers::write_fixed(t.text + sign, f, true);
-    std::memcpy(end, spec.suffix, spec.suffix_length);
+    // A suffix of one character, the line feed of most calls, needs no call
+    // to copy.
+    if (spec.suffix_length == 1)
+        *end = *spec.suffix;
+    else
+        std::memcpy(end, spec.suffix, spec.suffix_length);
     end[spec.suffix_length] = '\0';
     t.number = {0, used};
     t.literal_from = used;  // digits, commas, a sign and a point hold no line feed
