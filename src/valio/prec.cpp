@@ -208,12 +208,13 @@ int valio::prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t
 
 namespace {
 
-// The trailing decimal zeros of r, below 10^8; 8 for 0: the zero bytes at
-// the top of its eight digits as one word (the last digit in the highest
-// byte), without a branch to mispredict.
+// The trailing decimal zeros of r, below 10^8; 8 for 0.  Every power of ten
+// that divides r adds one, without a branch to mispredict: the tests are
+// independent of each other, so they take less time than their count says.
 int trailing_zeros8(std::uint32_t r) {
-    const std::uint64_t digit_values = numbers::eight_digit_chars(r) ^ 0x3030303030303030u;
-    return std::countl_zero(digit_values) / 8;
+    return (r % 10 == 0 ? 1 : 0) + (r % 100 == 0 ? 1 : 0) + (r % 1000 == 0 ? 1 : 0) +
+           (r % 10000 == 0 ? 1 : 0) + (r % 100000 == 0 ? 1 : 0) + (r % 1000000 == 0 ? 1 : 0) +
+           (r % 10000000 == 0 ? 1 : 0) + (r % 100000000 == 0 ? 1 : 0);
 }
 
 // prec's count of a double under "f" whose digits v place their point from
@@ -268,8 +269,9 @@ int fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) 
 // only where the last digit of v is 0 to 3 and the dropped digits before it
 // are zeros, or it is 7 to 9 and they are nines; all those counts round to
 // one and the same trial, and the least of them decides for it.  So at most
-// two trials are read back, in the order the search would read them.
-int large_fixed_count(double x, const numbers::SixteenUnits &u) {
+// two trials are read back, in the order the search would read them.  Kept
+// out of line: inlined, its registers cost the commoner counts below 10^6.
+[[gnu::noinline]] int large_fixed_count(double x, const numbers::SixteenUnits &u) {
     const int decimals = digit_count - u.point;  // L, at most 9; not above 0: no decimals among the 16
     const auto meets = [&](std::uint64_t r) { return meets_tolerance(x, read_back(r, u.point, u.negative), false); };
     const numbers::PowerOfTenSplit last = numbers::split_at_power_of_ten(u.units, 1);
