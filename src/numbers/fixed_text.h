@@ -5,8 +5,7 @@
 // conversion; the writers below only follow that decision:
 //   - Integers: the integer part and the decimals take at most 16 digits
 //     each, the usual case.  Both are integers, rounded half away from zero
-//     with one division (or, where all 16 digits are kept, split at the point
-//     with zeros after them), and go out as words of digits.
+//     with one division, and go out as words of digits.
 //   - Units: another short text (body up to short_fixed_body) with at least
 //     one digit kept: the kept digits rounded as one integer, then zeros.
 //   - Digits: everything else (a value rounding to zero, a long double, a
@@ -83,55 +82,35 @@ namespace fixed_detail {
 
 constexpr int digit_count = significant_digits;
 
-// The Integers route where all 16 digits are kept and zeros follow them, so
-// nothing rounds: the digits below the point, scaled by those zeros, are the
-// decimals.
-inline bool unrounded_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
+// The Integers route, when it applies to `units` keeping `kept` digits:
+// whenever the integer part and the decimals take at most 16 digits each.
+// Kept digits past the 16th are zeros appended to the decimals; kept digits
+// of none or fewer (a value below one unit of the last decimal) round to 0,
+// or to that unit when the first digit is 5 or more.
+[[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
     const long point = kept - decimals;  // integer digits among the 16
     if (point > digit_count || decimals > digit_count) return false;
-    std::uint64_t integer = units, below = 0;
-    if (point < 1) {
-        integer = 0;
-        below = units;
-    } else if (point < digit_count) {
-        const PowerOfTenSplit split = split_at_power_of_ten(units, static_cast<int>(digit_count - point));
-        integer = split.quotient;
-        below = split.remainder;
-    }
-    f.integer = integer;
-    f.fraction = below * powers_of_ten[static_cast<std::size_t>(kept - digit_count)];  // below 10^decimals
-    f.integer_digits = point > 0 ? point : 1;
-    return true;
-}
-
-// The Integers route, when it applies to `units` keeping `kept` digits.
-[[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
-    if (kept > digit_count) return unrounded_parts(units, kept, decimals, f);
-    if (decimals > digit_count) return false;
     // The rounded digits q and the integer part of the unrounded ones are
     // two divisions of the same integer, worked out side by side; q then
     // differs from the integer part's digits only in its decimals, or by a
-    // carry that makes them 10^decimals.  Kept to no digit, the value rounds
-    // to 0 or, from half a unit of the first digit's place on, to one unit
-    // of the last decimal (or to 1); kept to fewer, to 0.
-    const std::uint64_t q = kept < 0             ? 0
-                            : kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept
-                                                 : units;
-    // Whether the value is below 1 varies from value to value, so the
-    // integer part is picked, not branched to.
-    const long point = kept - decimals;  // integer digits among the 16
+    // carry that makes them 10^decimals.  Which case a value takes varies
+    // from value to value, so each is picked, not branched to.
+    const long dropped = kept < 0 ? digit_count : kept > digit_count ? 0 : digit_count - kept;
+    const long zeros = kept > digit_count ? kept - digit_count : 0;
+    const std::uint64_t rounded = dropped > 0 ? rounded_off(units, static_cast<int>(dropped)).kept : units;
+    const std::uint64_t q = kept < 0 ? 0 : rounded;
     const long below_point = point < 1 ? digit_count : point > digit_count - 1 ? 1 : digit_count - point;
     const std::uint64_t upper = split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
     const std::uint64_t integer_units = point >= digit_count ? units : upper;
     std::uint64_t integer = point > 0 ? integer_units : 0;
-    const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals)];
+    const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals - zeros)];
     std::uint64_t fraction = q - integer * unit;
-    if (fraction == unit) {
+    if (fraction == unit) {  // never with zeros: nothing was rounded
         ++integer;
         fraction = 0;
     }
     f.integer = integer;
-    f.fraction = fraction;
+    f.fraction = fraction * powers_of_ten[static_cast<std::size_t>(zeros)];
     // The integer part has the digits before the point, one more where the
     // rounding carried into a new one, and a 0 below 1.
     f.integer_digits = point > 0 ? point + (integer >= powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
