@@ -20,9 +20,9 @@ std::string routed_text(double x, long decimals, bool grouped, FixedForm::Route 
     const FixedForm f = numbers::fixed_form(u, decimals, decimals > 0);
     if (route != nullptr) *route = f.route;
     char text[512];
-    const char *end = numbers::write_fixed(text, f, grouped);
+    char *end = numbers::write_fixed(text, f, grouped);
     EXPECT_EQ(static_cast<std::size_t>(end - text), numbers::fixed_length(f, grouped));
-    return {text, end};
+    return std::string(text, end);
 }
 
 // The same by the digit-string route, which every value can take.
@@ -31,7 +31,7 @@ std::string digit_string_text(double x, long decimals, bool grouped) {
     char text[512];
     numbers::BufferOut out{text};
     numbers::put_fixed_digits(out, f, grouped);
-    return {text, out.p};
+    return std::string(text, out.p);
 }
 
 TEST(FixedText, IntegersRouteAtItsEdges) {
@@ -47,7 +47,7 @@ TEST(FixedText, IntegersRouteAtItsEdges) {
         {0.005, 2, false, "0.01"},              // half of the first digit's unit: one unit
         {0.49, 0, false, "0"},
         {0.5, 0, false, "1"},                   // the unit is 1: a carry into the integer part
-        {0.1234567890123456, 18, false, "0.123456789012345600"},  // all 16 kept, zeros after
+        {1.234567890123456, 16, false, "1.2345678901234560"},  // all 16 kept, a zero after
         {123456789012.5, 10, true, "123,456,789,012.5000000000"},
         {1234567890123456.0, 0, true, "1,234,567,890,123,456"},    // 16 integer digits
         {1234567.0, 2, true, "1,234,567.00"},   // the fewest digits grouped from words
