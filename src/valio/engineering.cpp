@@ -194,7 +194,7 @@ static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3, 
 // the 306 of DBL_MAX (floats and zero lie within), so each has its text in
 // the table.
 const ExponentText &engineering_exponent(int e) {
-    assert(e >= least_exponent && e <= greatest_exponent && e % 3 == 0);
+    assert(e >= least_exponent && e <= greatest_exponent && e % 3 == 0);  // GCOVR_EXCL_BR_LINE: as above
     return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
 }
 
@@ -215,7 +215,9 @@ std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     char number[room];
     char *const out = text_cap >= room ? text : number;
     int length = engines::format_fixed(out, room - 8, u, n, false);
+    // GCOVR_EXCL_BR_START: the count is 0 to 10 and the room holds its text
     if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
+    // GCOVR_EXCL_BR_STOP
     const ExponentText &tail = engineering_exponent(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
     const auto end = static_cast<std::size_t>(length) + tail.length;
