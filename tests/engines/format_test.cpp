@@ -997,6 +997,12 @@ TEST(FormatFixed, WritesTheFixedTextOfEveryRoute) {
         {1e-12, 7, false, 40, "0.0000000"},
         {-1e-12, 7, false, 40, "-0.0000000"},  // a value rounding to zero keeps it
         {0.005, 2, false, 40, "0.01"},   // by rounding
+        {6e-9, 8, false, 40, "0.00000001"},    // below the last decimal, rounding up to it
+        {-5e-9, 8, false, 40, "-0.00000001"},  // its 16 digits a 5 and zeros
+        {4.9e-9, 8, true, 40, "0.00000000"},
+        {-7e-10, 8, false, 40, "-0.00000000"},  // a 7, but two places past the last decimal
+        {123456789.125, 10, true, 40, "123,456,789.1250000000"},  // zeros past the 16th digit
+        {1234567890123456.0, 2, false, 40, "1234567890123456.00"},
         {0.5, 0, false, 40, "1"},
         {1.5, -1, false, 40, nullptr},
     };
