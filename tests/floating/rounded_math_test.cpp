@@ -120,7 +120,10 @@ TEST(RoundedMath, HardestArgumentsOfTheSearch) {
         {rounded_log10, 0x1.1297872da152fp-515, -0x1.35fffffffffc4p+7},  // 2^-23.4
         {rounded_log10, 0x1.c3d79c9b8d896p-725, -0x1.b400000000012p+7},  // 2^-23.2
         {rounded_log10, 0x1.0624dd2f1563cp-10, -0x1.80000000011c2p+1},  // 2^-23.0
-        // log10 within 2^24 doubles of 1 on each side, where the result is small.
+        // log10 within 2^28 doubles of 1 on each side, where the result is small; the first two
+        // lie nearer a midpoint than the estimate's error bound, and the fixed point decides them.
+        {rounded_log10, 0x1.ffffffe32e6f5p-1, -0x1.908125ba18a87p-30},  // 2^-28.7
+        {rounded_log10, 0x1.ffffffe2b8bacp-1, -0x1.96e4f2b54ae83p-30},  // 2^-27.5
         {rounded_log10, 0x1.fffffff0d2544p-1, -0x1.a5e1a0aa1391fp-31},  // 2^-26.5
         {rounded_log10, 0x1.00000003e6796p+0, 0x1.b1a1bdb4757c1p-32},  // 2^-24.2
     };
