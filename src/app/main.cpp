@@ -25,10 +25,12 @@ int status_after_output() {
     // C does not promise that a failed write sets errno, so the line may have
     // no reason to give; but every C library we build for sets it, so no
     // test can reach the line without one.
-    const int n = error != 0  // GCOVR_EXCL_BR_LINE: errno is set on every target
-                      ? engines::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error))
-                      : engines::format(message, sizeof message, "vantrel: write error\n");  // GCOVR_EXCL_LINE
-    if (n > 0) console::write_err(message, std::strlen(message));
+    if (error != 0)  // GCOVR_EXCL_BR_LINE: errno is set on every target
+        engines::format(message, sizeof message, "vantrel: write error: %s\n", std::strerror(error));
+    else
+        engines::format(message, sizeof message, "vantrel: write error\n");  // GCOVR_EXCL_LINE
+    // The formatter leaves the message terminated, cut to its room if need be.
+    console::write_err(message, std::strlen(message));
     return lost_output_status;
 }
 

@@ -8,7 +8,6 @@
 #include <limits>
 #include <type_traits>
 
-#include "engines/format.h"
 #include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/nearest_binary.h"
@@ -214,7 +213,7 @@ static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3, 
 // the 306 of DBL_MAX (floats and zero lie within), so each has its text in
 // the table.
 const ExponentText &engineering_exponent(int e) {
-    assert(e >= least_exponent && e <= greatest_exponent && e % 3 == 0);
+    assert(e >= least_exponent && e <= greatest_exponent && e % 3 == 0);  // GCOVR_EXCL_BR_LINE: as above
     return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
 }
 
@@ -248,11 +247,6 @@ char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
     return p + tail_digits;
 }
 
-// Whether write_mantissa() takes the mantissa with these digits and count.
-bool mantissa_in_reach(const numbers::SixteenUnits &u, int n) {
-    return u.point >= 1 && u.point <= 4 && n >= 0 && n <= no_count;
-}
-
 // Writes the engineering text of m and e into text, cut to text_cap - 1
 // bytes; returns its length.  The decimals of m are prec's count under "f"
 // (a float) or "lf", and m's digits are generated once for both the count
@@ -269,13 +263,10 @@ std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     constexpr std::size_t room = 2 * number_text_max + 8;
     char number[room];
     char *const out = text_cap >= room ? text : number;
-    std::size_t length = 0;
-    if (mantissa_in_reach(u, n)) {
-        length = static_cast<std::size_t>(write_mantissa(out, u, n) - out);
-    } else {
-        const int written = engines::format_fixed(out, room - 8, u, n, false);
-        length = written < 0 || static_cast<std::size_t>(written) >= room - 8 ? 0 : static_cast<std::size_t>(written);
-    }
+    // GCOVR_EXCL_BR_START: m is 0 or from 1 to 1000, and a count is 0 to no_count
+    assert(u.point >= 1 && u.point <= 4 && n >= 0 && n <= no_count);
+    // GCOVR_EXCL_BR_STOP
+    const auto length = static_cast<std::size_t>(write_mantissa(out, u, n) - out);
     const ExponentText &tail = engineering_exponent(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
     const std::size_t end = length + tail.length;

@@ -35,11 +35,12 @@ namespace valio {
 
 inline constexpr std::size_t text_capacity = 40;  // 39 characters and the terminator
 
-// Rewrites text (of text_cap bytes, at least text_capacity) for the VT_FLOAT
-// or VT_DOUBLE value at `value`.  Returns the length of the number's text, which
-// starts the text and ends before the suffix: the span the grouping stage may
-// touch.  The number always fits; a suffix that does not is cut at the
-// capacity, never written past it.  Any other code leaves text as it was and
+// Rewrites text (of text_cap bytes) for the VT_FLOAT or VT_DOUBLE value at
+// `value`.  Returns the length of the number's text, which starts the text and
+// ends before the suffix: the span the grouping stage may touch.  From
+// text_capacity on the number always fits; what does not fit, the suffix (or
+// below that capacity the number too), is cut at the capacity, never written
+// past it.  Any other code, or a capacity of 0, leaves text as it was and
 // returns 0.  `known`, when given, are the value's digits (widened, for a
 // float) as numbers::sixteen_units gives them, which the stage would otherwise
 // generate; `text_length`, when given, receives the length of the whole

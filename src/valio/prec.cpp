@@ -60,7 +60,7 @@ int kept_digits(char letter, int count, int point) {
     switch (letter) {
     case 'f': case 'F': return point + count;     // count decimals
     case 'e': case 'E': return count + 1;         // count digits after the point
-    default: return count == 0 ? 1 : count;       // g, G: count digits, 0 acting as 1
+    default: return count;                        // g, G: count digits (0 acting as 1: see `least`)
     }
 }
 
@@ -120,6 +120,15 @@ constexpr BoundsTable bounds_table(bool single) {
 }
 constexpr BoundsTable double_bounds = bounds_table(false);
 constexpr BoundsTable float_bounds = bounds_table(true);
+
+// The slack alone is two units or more, so no trial misses from a distance
+// below 2 (prec_of_digits takes miss_from - 1 for granted).
+constexpr bool misses_from_two_on(const BoundsTable &t) {
+    for (const Bounds &b : t)
+        if (b.miss_from < 2) return false;
+    return true;
+}
+static_assert(misses_from_two_on(double_bounds) && misses_from_two_on(float_bounds));
 
 Bounds deciding_bounds(int point, bool single) {
     if (point < bounds_min || point > bounds_max) return {0, UINT64_MAX};
@@ -181,7 +190,7 @@ int valio::prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t
     // counts are passed over without a trial: kept digits up to skip_below
     // have such a unit, and `middle` marks such digits.
     const std::uint64_t miss = bounds.miss_from;
-    const int skip_below = miss <= 1 ? digit_count : digit_count - static_cast<int>(numbers::decimal_length(miss - 1));
+    const int skip_below = digit_count - static_cast<int>(numbers::decimal_length(miss - 1));
     const unsigned skippable =
         skip_below <= 0 ? 0u : middle_digits(digits) & ((1u << std::min(skip_below, digit_count)) - 1);
     for (int count = 0; count <= max_count; ++count) {

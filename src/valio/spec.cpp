@@ -33,6 +33,14 @@ constexpr std::array<std::int8_t, letter_sets> code_of_set = [] {
     return t;
 }();
 
+// vpr and vin index their tables by any code that is not negative.
+constexpr bool names_codes_up_to_double(const std::array<std::int8_t, letter_sets> &t) {
+    for (const std::int8_t code : t)
+        if (code > VT_DOUBLE) return false;
+    return true;
+}
+static_assert(names_codes_up_to_double(code_of_set));
+
 // The first floating letter at or after p; null when none follows.
 const char *floating_letter(const char *p) {
     for (; *p; ++p)

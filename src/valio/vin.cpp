@@ -168,7 +168,7 @@ Outcome prompt_call(Dialogue &d, const char *prompt, void *target, const char *s
     d.out.write(prompt);
     d.out.write(" [");
     const valio::Spec read = valio::read_spec_reporting(spec, d.out);
-    if (read.code < VT_CHAR || read.code > VT_DOUBLE) return refuse(d);
+    if (read.code < VT_CHAR) return refuse(d);  // read_spec gives no code above VT_DOUBLE
     const TypeRow &row = type_rows[read.code];
     if (row.reading == Reading::Text) return read_text(d, static_cast<char *>(target));
     return read_value(d, target, row, read, dflt, unit);

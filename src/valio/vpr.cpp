@@ -98,10 +98,11 @@ inline engines::Arg value_arg(const void *value, int8_t code) {
 
 bool is_floating(int8_t code) { return code == VT_FLOAT || code == VT_DOUBLE; }
 
-// The length of the format a bare floating spec stands for: "%.", the count,
-// "l" for a double, the conversion letter and the suffix.
-std::size_t floating_format_length(int count, const Spec &spec) {
-    return std::size_t{2} + (count >= 10 ? 2u : 1u) + (spec.code == VT_DOUBLE ? 1u : 0u) + 1 + spec.suffix_length;
+// The length of the format a bare floating spec stands for with a count of
+// one digit: "%.", the count, "l" for a double, the conversion letter and the
+// suffix.
+std::size_t floating_format_length(const Spec &spec) {
+    return std::size_t{2} + 1 + (spec.code == VT_DOUBLE ? 1u : 0u) + 1 + spec.suffix_length;
 }
 
 // The conversion letters whose text always holds an exponent, and so always
@@ -132,7 +133,7 @@ Written bare_floating_text(ValueText &t, const void *value, const Spec &spec) {
     // The count's second digit (for 10) decides only formats of 19 or 20
     // characters; an exponent text is rewritten whole, so there the count
     // is searched only when it decides.
-    const std::size_t short_format = floating_format_length(9, spec);  // one character less from 10 on
+    const std::size_t short_format = floating_format_length(spec);  // one character less from 10 on
     const bool count_decides = short_format + 1 == format_capacity;
     int count = valio::no_count;  // no finite text reads back near an infinity or a NaN
     if (finite && (!exponent_form || count_decides)) {
@@ -154,17 +155,17 @@ Written bare_floating_text(ValueText &t, const void *value, const Spec &spec) {
     const int n = t.grouped ? engines::format_fixed(t.text, cap, t.known, count, true)
                             : engines::format_floating(t.text, cap, letter, count, x, numbers::digits_of(t.known),
                                                        t.known.units);
-    if (n < 0) return Written::Refused;
+    if (n < 0) return Written::Refused;  // GCOVR_EXCL_BR_LINE: a finite count, no text near INT_MAX
     const auto used = static_cast<std::size_t>(n);
     t.number = {0, used};
-    if (spec.suffix_length > 0 && used < cap) {
+    if (spec.suffix_length > 0 && used < cap) {  // GCOVR_EXCL_BR_LINE: value_text_capacity holds it
         const std::size_t room = cap - 1 - used;
         const std::size_t k = spec.suffix_length < room ? spec.suffix_length : room;
         std::memcpy(t.text + used, spec.suffix, k);
         t.text[used + k] = '\0';
     }
     t.length = used + spec.suffix_length;
-    if (t.length >= cap) return Written::TooLong;
+    if (t.length >= cap) return Written::TooLong;  // GCOVR_EXCL_BR_LINE: value_text_capacity holds it
     // A fixed text holds no "e"; any other may (a "g" text's exponent).
     t.by_engineering = !fixed_form && holds_e(t.text);
     return Written::Text;
@@ -241,7 +242,7 @@ void grouping_stage(ValueText &t) {
 }  // namespace
 
 bool valio::print_value(console::Sink &out, const char *name, const void *value, const Spec &spec) {
-    if (spec.code < VT_CHAR || spec.code > VT_DOUBLE) return refuse(out);
+    if (spec.code < VT_CHAR) return refuse(out);  // read_spec gives no code above VT_DOUBLE
 
     ValueText t;
     const Written written = is_floating(spec.code) && !spec.full ? bare_floating_text(t, value, spec)

@@ -197,6 +197,43 @@ TEST(Engineering, SuffixAndCapacities) {
     }
 }
 
+// A capacity too small for the number cuts the number too, terminated; a
+// capacity of 0 leaves the text alone.  The suffix never gets in, and nothing
+// is written at or past text_cap.
+TEST(Engineering, SmallCapacitiesCutTheNumber) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    struct Row {
+        double value;
+        std::size_t text_cap;
+        const char *text;  // "#" for untouched
+    };
+    const Row rows[] = {
+        {-1.602176634e-19, 17, "-160.2176634 E-2"},  // one short of "-160.2176634 E-21"
+        {-1.602176634e-19, 1, ""},
+        {-inf, 4, "-in"},
+        {inf, 1, ""},
+        {std::nan(""), 2, "n"},
+        {12345.678, 0, "#"},
+    };
+    for (const Row &r : rows) {
+        char text[32];
+        std::memset(text, '#', sizeof text);
+        text[sizeof text - 1] = '\0';
+        std::size_t whole = 99;
+        const std::size_t n = engineering(&r.value, VT_DOUBLE, " m", text, r.text_cap, nullptr,
+                                          r.text_cap == 0 ? nullptr : &whole);
+        const std::string kept(text, std::strlen(r.text));
+        EXPECT_EQ(kept, r.text) << r.value << " in " << r.text_cap;
+        EXPECT_EQ(n, r.text_cap == 0 ? 0 : std::strlen(r.text)) << r.value << " in " << r.text_cap;
+        if (r.text_cap > 0) {
+            EXPECT_EQ(whole, std::strlen(r.text)) << "the suffix does not fit";
+            EXPECT_EQ(text[r.text_cap - 1], '\0') << r.value << " in " << r.text_cap;
+        }
+        for (std::size_t i = r.text_cap; i + 1 < sizeof text; ++i)
+            ASSERT_EQ(text[i], '#') << "text written at " << i << ", capacity " << r.text_cap;
+    }
+}
+
 // --- Over many values ------------------------------------------------------
 
 constexpr int random_values = share::random_count(1'000'000, 50);

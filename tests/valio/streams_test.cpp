@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,8 +111,9 @@ TEST(Fvpr, NullArguments) {
     errno = 0;
     EXPECT_EQ(valio_fvpr(out.get(), nullptr, &x, "lf"), -1);
     EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(valio_fvpr(out.get(), "x", nullptr, "lf"), -1);
     EXPECT_EQ(valio_fvpr(out.get(), "x", &x, nullptr), -1);
-    EXPECT_EQ(out.bytes(), "vpr ERROR\ncf ERROR\nvpr ERROR\n");
+    EXPECT_EQ(out.bytes(), "vpr ERROR\nvpr ERROR\ncf ERROR\nvpr ERROR\n");
     errno = 0;
     EXPECT_EQ(valio_fvpr(nullptr, "x", &x, "lf"), -1);
     EXPECT_EQ(errno, EINVAL);
@@ -223,10 +226,27 @@ TEST(Snvpr, RefusalKeepsItsLinesAsFarAsTheyFit) {
     errno = 0;
     EXPECT_EQ(valio_snvpr(buf, sizeof buf, "x", nullptr, "lf"), -1);
     EXPECT_STREQ(buf, "vpr ERR");
+    EXPECT_EQ(valio_snvpr(buf, sizeof buf, nullptr, &x, "lf"), -1);
+    EXPECT_STREQ(buf, "vpr ERR");
     EXPECT_EQ(valio_snvpr(nullptr, 0, "x", &x, "q"), -1);
     errno = 0;
     EXPECT_EQ(valio_snvpr(nullptr, 5, "x", &x, "lf"), -1) << "a null buffer with room";
     EXPECT_EQ(errno, EINVAL);
+}
+
+// A text longer than an int can count gives no count: -1 and EOVERFLOW,
+// with what fits stored, as snprintf does.  A 16-bit value's field too wide
+// for the text buffer is the one text that long.
+TEST(Snvpr, TextBeyondIntMaxGivesEoverflow) {
+    const std::int16_t five = 5;
+    char buf[8];
+    errno = 0;
+    EXPECT_EQ(valio_snvpr(buf, sizeof buf, "v", &five, "%2147483643hd"), INT_MAX);  // "v = " and the field
+    EXPECT_EQ(errno, 0);
+    EXPECT_STREQ(buf, "v =    ");
+    EXPECT_EQ(valio_snvpr(buf, sizeof buf, "v", &five, "%2147483644hd"), -1);
+    EXPECT_EQ(errno, EOVERFLOW);
+    EXPECT_STREQ(buf, "v =    ");
 }
 
 // vin's dialogue on standard input and output, for comparison.
@@ -425,6 +445,58 @@ TEST(TypedStreams, RefuseAnotherTypeWithTheirErrorLine) {
     EXPECT_EQ(target, 7);
     EXPECT_STREQ(answer, "8");
     EXPECT_EQ(shown.bytes(), "VIN ERROR\nt [2] ? s [x] ? ");
+}
+
+// A literal spec is checked while compiling and a spec that fits passes the
+// check when running: both print what the untyped calls print.
+TEST(TypedStreams, SpecsThatFitPrintAsTheUntypedCalls) {
+    const double d = 0.25;
+    const char *right = "lf\n";
+    TempStream out;
+    EXPECT_EQ(valio::print(out.get(), "d", d, "lf\n"), 9);
+    EXPECT_EQ(out.bytes(), "d = 0.25\n");
+    char buf[16];
+    EXPECT_EQ(valio::print_to(buf, sizeof buf, "d", d, right), 9);
+    EXPECT_STREQ(buf, "d = 0.25\n");
+    EXPECT_EQ(valio::print_to(nullptr, 0, "d", d, right), 9);
+}
+
+// No stream, or no buffer with room, is refused before the spec is looked
+// at: -1 and EINVAL, nothing printed, nothing read or stored, whether the
+// spec fits or not.  Measuring (no buffer, no room) a spec of another type
+// counts its error line and gives -1, as with a buffer.
+TEST(TypedStreams, NoStreamOrBufferIsRefusedWhateverTheSpec) {
+    const double d = 0.25;
+    double target = 1;
+    TempStream in("7\n"), out;
+    constexpr int floating = VALIO_KIND_FLOATING;
+    struct Row {
+        const char *what;
+        std::function<int()> call;
+    };
+    const Row rows[] = {
+        {"fprint, another type", [&] { return valio_fprint(nullptr, "d", &d, floating, 8, "d"); }},
+        {"fprint, its type", [&] { return valio_fprint(nullptr, "d", &d, floating, 8, "lf"); }},
+        {"snprint with room, another type",
+         [&] { return valio_snprint(nullptr, 4, "d", &d, floating, 8, "d"); }},
+        {"snprint measuring, another type",
+         [&] { return valio_snprint(nullptr, 0, "d", &d, floating, 8, "d"); }},
+        {"fprompt without input, another type",
+         [&] { return valio_fprompt(nullptr, out.get(), "t", &target, floating, 8, "d", 2, ""); }},
+        {"fprompt without output, another type",
+         [&] { return valio_fprompt(in.get(), nullptr, "t", &target, floating, 8, "d", 2, ""); }},
+        {"fprompt without output, its type",
+         [&] { return valio_fprompt(in.get(), nullptr, "t", &target, floating, 8, "lf", 2, ""); }},
+    };
+    for (const Row &r : rows) {
+        errno = 0;
+        EXPECT_EQ(r.call(), -1) << r.what;
+        EXPECT_EQ(errno, EINVAL) << r.what;
+    }
+    EXPECT_EQ(out.bytes(), "");
+    EXPECT_EQ(target, 1);
+    char rest[8] = "";
+    EXPECT_STREQ(std::fgets(rest, sizeof rest, in.get()), "7\n") << "the answer stays unread";
 }
 
 }  // namespace

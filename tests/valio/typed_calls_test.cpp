@@ -198,6 +198,11 @@ TEST(TypedEntryPoints, KindAndSizeAgainstTheSpec) {
         {VALIO_KIND_TEXT, 40, "s", true},       {VALIO_KIND_TEXT, 40, "c", false},
         {VALIO_KIND_CHAR, 1, "c", true},        {VALIO_KIND_CHAR, 1, "s", true},
         {VALIO_KIND_OTHER, 8, "lf", false},     {VALIO_KIND_OTHER, 1, "c", false},
+        // Each code against the other half of its test: the wrong size of
+        // the right kind, the wrong kind of the right size.
+        {VALIO_KIND_CHARACTER, 2, "c", false},  {VALIO_KIND_UNSIGNED, 4, "u", false},
+        {VALIO_KIND_UNSIGNED, 4, "ld", false},  {VALIO_KIND_SIGNED, 4, "lu", false},
+        {VALIO_KIND_UNSIGNED, 8, "lu", false},  {VALIO_KIND_SIGNED, 4, "f", false},
     };
     alignas(8) const unsigned char zeros[40] = {};
     for (const Row &r : rows) {

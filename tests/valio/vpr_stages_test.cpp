@@ -46,6 +46,7 @@ TEST(VprStages, EngineeringNotation) {
         {12.5, "%8.3le", "12.5 E0"},                  // flags, width and precision are not kept
         {12345.678, "le\n", "12.345678 E3\n"},
         {12345.678, "%le%%", "12.345678 E3%"},
+        {12.5, "%%le", "12.5 E0"},  // no conversion: its text "%le" holds the "e", no suffix is kept
         {1234.5, "Area 51: %lf", "1.2345 E3"},  // only the suffix of a full spec is kept
         {1e-5, "lg", "10 E-6"},                 // "%.0lg" gives 1e-05
         {1234567.0, "lg", "1,234,567"},         // "%.7lg" gives no exponent
