@@ -3,10 +3,9 @@
 //
 // Which way the text is written is decided once, by fixed_form(), for each
 // conversion; the writers below only follow that decision:
-//   - Integers: every kept digit is among the 16 and the integer part and the
-//     decimals take at most 16 digits each, the usual case.  Both are
-//     integers, rounded half away from zero with one division, and go out as
-//     integer_digits words of digits.
+//   - Integers: the integer part and the decimals take at most 16 digits
+//     each, the usual case.  Both are integers, rounded half away from zero
+//     with one division, and go out as words of digits.
 //   - Units: another short text (body up to short_fixed_body) with at least
 //     one digit kept: the kept digits rounded as one integer, then zeros.
 //   - Digits: everything else (a value rounding to zero, a long double, a
@@ -83,29 +82,35 @@ namespace fixed_detail {
 
 constexpr int digit_count = significant_digits;
 
-// The Integers route, when it applies to `units` keeping `kept` digits.
+// The Integers route, when it applies to `units` keeping `kept` digits:
+// whenever the integer part and the decimals take at most 16 digits each.
+// Kept digits past the 16th are zeros appended to the decimals; kept digits
+// of none or fewer (a value below one unit of the last decimal) round to 0,
+// or to that unit when the first digit is 5 or more.
 [[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
-    if (kept < 1 || kept > digit_count || decimals > digit_count) return false;
+    const long point = kept - decimals;  // integer digits among the 16
+    if (point > digit_count || decimals > digit_count) return false;
     // The rounded digits q and the integer part of the unrounded ones are
     // two divisions of the same integer, worked out side by side; q then
     // differs from the integer part's digits only in its decimals, or by a
-    // carry that makes them 10^decimals.
-    const std::uint64_t q = kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept : units;
-    // Whether the value is below 1 varies from value to value, so the
-    // integer part is picked, not branched to.
-    const long point = kept - decimals;  // integer digits among the 16
+    // carry that makes them 10^decimals.  Which case a value takes varies
+    // from value to value, so each is picked, not branched to.
+    const long dropped = kept < 0 ? digit_count : kept > digit_count ? 0 : digit_count - kept;
+    const long zeros = kept > digit_count ? kept - digit_count : 0;
+    const std::uint64_t rounded = dropped > 0 ? rounded_off(units, static_cast<int>(dropped)).kept : units;
+    const std::uint64_t q = kept < 0 ? 0 : rounded;
     const long below_point = point < 1 ? digit_count : point > digit_count - 1 ? 1 : digit_count - point;
     const std::uint64_t upper = split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
     const std::uint64_t integer_units = point >= digit_count ? units : upper;
     std::uint64_t integer = point > 0 ? integer_units : 0;
-    const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals)];
+    const std::uint64_t unit = powers_of_ten[static_cast<std::size_t>(decimals - zeros)];
     std::uint64_t fraction = q - integer * unit;
-    if (fraction == unit) {
+    if (fraction == unit) {  // never with zeros: nothing was rounded
         ++integer;
         fraction = 0;
     }
     f.integer = integer;
-    f.fraction = fraction;
+    f.fraction = fraction * powers_of_ten[static_cast<std::size_t>(zeros)];
     // The integer part has the digits before the point, one more where the
     // rounding carried into a new one, and a 0 below 1.
     f.integer_digits = point > 0 ? point + (integer >= powers_of_ten[static_cast<std::size_t>(point)] ? 1 : 0) : 1;
