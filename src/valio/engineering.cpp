@@ -226,7 +226,9 @@ const ExponentText &engineering_exponent(int e) {
 // the text; returns its end.
 char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
     *p = '-';
-    p += u.negative && u.units != 0 ? 1 : 0;  // an exact zero shows no "-"
+    // An exact zero shows no "-"; the stage hands only +0 here, so a
+    // negative mantissa is never 0 (a guard, should that change).
+    p += u.negative && u.units != 0 ? 1 : 0;  // GCOVR_EXCL_BR_LINE: see above
     const int kept = u.point + n;
     const std::uint64_t q = numbers::rounded_off(u.units, numbers::significant_digits - kept).kept;
     // One integer digit more where the rounding carried into a new one
