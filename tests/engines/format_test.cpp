@@ -580,6 +580,7 @@ TEST(Format, UnsupportedFormatsReturnMinusOne) {
         "%hf", "%he", "%hg", "%Ld", "%Li", "%Lu", "%llf", "%lLf",
         "%", "%-", "%5", "%.", "%.3", "%l", "%h", "%L", "%-08.3l",  // cut off at the end
         "%5%", "%-%",  // "%%" takes nothing between
+        "%\xc3\xa9", "%-\xe9" "d", "%5\x80",  // a byte past ASCII is no flag and no conversion
     };
     for (const char *f : refused) {
         char buf[32];
@@ -798,6 +799,61 @@ TEST(Print, RefusedFormatPrintsTheTextBeforeIt) {
     EXPECT_EQ(n, -1);
 }
 
+// vprint() to standard output, as a caller's own variadic print calls it.
+int vprint_out(const char *fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    const int n = engines::vprint(fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+TEST(Print, VprintWritesTheCallersArguments) {
+    struct Row {
+        const char *why;
+        int (*call)();
+        int length;
+        const char *text;
+    } rows[] = {
+        {"several conversions", [] { return vprint_out("%s=%.2lf|%-3d|%c\n", "x", 2.5, -7, 'q'); }, 13,
+         "x=2.50|-7 |q\n"},
+        {"a text longer than a chunk", [] { return vprint_out("%.0f%1200s", 1e22, "|"); }, 1223,
+         nullptr},
+        {"a refused format: the text before it", [] { return vprint_out("a%db%hhd", 1, 2); }, -1, "a1b"},
+    };
+    for (const Row &r : rows) {
+        int n = 0;
+        const std::string out = testio::capture_stdout([&] { n = r.call(); });
+        EXPECT_EQ(n, r.length) << r.why;
+        const std::string text = r.text != nullptr ? r.text : "10000000000000000000000" + std::string(1199, ' ') + "|";
+        EXPECT_EQ(out, text) << r.why;
+    }
+}
+
+// The single value to standard output: the same text and length as into a
+// buffer; a format it refuses prints nothing at all, not even its text.
+TEST(Print, PrintArgWritesOneValue) {
+    struct Row {
+        const char *fmt;
+        engines::Arg arg;
+        engines::Opening opening;
+        int length;
+        const char *text;
+    } rows[] = {
+        {"x = %8.3lf m\n", double_arg(-2.0626), engines::Opening::Percent, 15, "x =   -2.063 m\n"},
+        {"-6s|", string_arg("ab"), engines::Opening::Bare, 7, "ab    |"},
+        {"%ld of 100%%", long_arg(-5), engines::Opening::Percent, 10, "-5 of 100%"},
+        {"before %d", double_arg(1.0), engines::Opening::Percent, -1, ""},  // another type
+        {"before %d %d", int_arg(1), engines::Opening::Percent, -1, ""},    // a second conversion
+    };
+    for (const Row &r : rows) {
+        int n = 0;
+        const std::string out = testio::capture_stdout([&] { n = engines::print_arg(r.fmt, r.arg, r.opening); });
+        EXPECT_EQ(n, r.length) << r.fmt;
+        EXPECT_EQ(out, r.text) << r.fmt;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // No heap.
 
@@ -967,5 +1023,44 @@ TEST(FormatFixed, WritesTheFixedTextOfEveryRoute) {
         const std::size_t kept = expected.size() < c.cap ? expected.size() : c.cap - 1;
         EXPECT_EQ(std::string(buf, kept + 1), expected.substr(0, kept) + '\0') << what;
         EXPECT_EQ(std::string(buf + c.cap, sizeof buf - c.cap), std::string(sizeof buf - c.cap, '#')) << what;
+    }
+}
+
+// A text longer than INT_MAX has no length to return: -1, the buffer left
+// empty as for every -1, however the digits would have been written.
+TEST(FormatFixed, TextLongerThanIntMaxIsRefused) {
+    for (const bool grouped : {false, true}) {
+        char buf[32];
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(engines::format_fixed(buf, sizeof buf, numbers::sixteen_units(1234.5), INT_MAX, grouped), -1);
+        EXPECT_EQ(buf[0], '\0');  // the bytes past it are the writer's scratch
+    }
+}
+
+// The single conversion "%.<precision><conv>" with its 16 digits known: a
+// precision below 0 is the default 6, and a text longer than INT_MAX is
+// refused; "%g" drops its trailing zeros before the length counts.
+TEST(FormatFloating, PrecisionBelowZeroAndTextsPastIntMax) {
+    struct Row {
+        char conv;
+        int precision;
+        double value;
+        const char *text;  // null: refused
+    } rows[] = {
+        {'f', -1, 1.5, "1.500000"},
+        {'E', -7, -1.5, "-1.500000E+00"},
+        {'e', INT_MAX, 1.5, nullptr},
+        {'f', INT_MAX, 1.5, nullptr},
+        {'g', INT_MAX, 1.5, "1.5"},
+    };
+    for (const Row &r : rows) {
+        char buf[32];
+        std::memset(buf, '#', sizeof buf);
+        std::uint64_t units = 0;
+        const numbers::Digits digits = numbers::sixteen_digits(r.value, units);
+        const int n = engines::format_floating(buf, sizeof buf, r.conv, r.precision, r.value, digits, units);
+        const std::string expected = r.text != nullptr ? r.text : "";
+        EXPECT_EQ(n, r.text != nullptr ? static_cast<int>(expected.size()) : -1) << r.conv << r.precision;
+        EXPECT_EQ(std::string(buf), expected) << r.conv << r.precision;
     }
 }
