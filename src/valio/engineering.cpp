@@ -232,8 +232,9 @@ const ExponentText &engineering_exponent(int e) {
 // digits, with the point set into it, and a tail of the last decimals.
 // Writes up to 8 bytes past the text; returns its end.
 [[gnu::always_inline]] inline char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
-    // An exact zero shows no "-".  The sign varies from value to value: it
-    // is added, not branched on.
+    // An exact zero shows no "-" (the stage hands only +0 here; a guard,
+    // should that change).  The sign varies from value to value: it is
+    // added, not branched on.
     *p = '-';
     p += static_cast<int>(u.negative) & static_cast<int>(u.units != 0);
     const int kept = u.point + n;
