@@ -33,9 +33,8 @@ bool Sink::write_other(const char *text, std::size_t n) {
     length_ += n;
     switch (kind_) {
     case Kind::Standard:
+    case Kind::StandardHeld:  // write() sends these itself
         return note(write_out(text, n));
-    case Kind::StandardHeld:
-        return note(write_out_held(text, n));
     case Kind::Stream:
         use_binary_streams();
         return note(n == 0 || write_held(text, n, file_) == n);

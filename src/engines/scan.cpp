@@ -283,7 +283,7 @@ PlainText plain_text(const char *mantissa, const char *end) {
         const long long e = exponent_digits(p);
         exponent += minus ? -e : e;
     }
-    if (n == 0) out.text[n++] = '0';
+    if (n == 0) out.text[n++] = '0';  // GCOVR_EXCL_BR_LINE: only texts of more than 19 significant digits come here
     if (dropped_nonzero) {
         out.text[n++] = '1';
         --exponent;
@@ -384,7 +384,7 @@ bool conversion_target(const char *fmt, Target &target) {
         return true;
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G':
         if (size == 'h') return false;
-        target = size == 'l' ? Target::Double : Target::Float;
+        target = size == 'l' ? Target::Double : Target::Float;  // GCOVR_EXCL_BR_LINE: scan() takes "%l" and a floating letter before asking here
         return true;
     default:
         return false;
@@ -408,13 +408,12 @@ int store_integer(void *target, Target kind, std::uint64_t v) {
 }
 
 // Scans the number of kind at s, which is past any white space and not at
-// the end of the text.
+// the end of the text.  A double goes by scan_double() instead.
 int scan_number(const char *s, Target kind, void *target) {
-    if (kind == Target::Float || kind == Target::Double) {
+    if (kind == Target::Float) {
         DecimalText t = decimal_text(s);
         if (t.end == t.begin) return 0;
-        return kind == Target::Float ? store(target, decimal_value<float>(t))
-                                   : store(target, decimal_value<double>(t));
+        return store(target, decimal_value<float>(t));
     }
     IntegerText n = integer_text(s);
     if (n.end == s) return 0;

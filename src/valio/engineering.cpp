@@ -8,7 +8,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "engines/format.h"
+#include "numbers/byte_order.h"
+#include "numbers/decimal_text.h"
 #include "numbers/nearest_binary.h"
 #include "numbers/number_text.h"
 #include "floating/rounded_math.h"
@@ -119,11 +120,19 @@ struct Placed {
     std::int16_t e;
 };
 
+// The double nearest 10^k, for k from least_normal_power to 308.
+constexpr int least_normal_power = std::numeric_limits<double>::min_exponent10;
+double nearest_power_of_ten(int k) {
+    if (const int at = k + exact_power_max; at >= 0 && at <= 2 * exact_power_max)
+        return near_powers[static_cast<std::size_t>(at)];
+    return numbers::nearest_double(1, k, false);
+}
+
 // floor(log10(a)) for a finite a above zero, as the correctly rounded
 // logarithm gives it.  That is the decimal exponent of a's digits, except
 // where a lies within a hair (10^-10 of its size) of a power of ten: there the
 // rounding of the logarithm may reach the power's exponent (999999.9999999999
-// gives 6), so the logarithm itself decides; the C libraries' logarithms round
+// gives 6), so the logarithm decides; the C libraries' logarithms round
 // differently there, so it is our own.  `known` are a's digits when the
 // caller has them.
 std::int16_t decimal_exponent(double a, const numbers::SixteenUnits *known) {
@@ -132,9 +141,19 @@ std::int16_t decimal_exponent(double a, const numbers::SixteenUnits *known) {
     if (int plain = 0; numbers::plain_decimal_exponent(a, plain)) return static_cast<std::int16_t>(plain);
     constexpr std::uint64_t lowest = 1'000'000'000'000'000u, hair = 1'000'000u;
     const numbers::SixteenUnits u = known ? *known : numbers::sixteen_units(a);
-    if (u.units < lowest + hair || u.units > 10 * lowest - hair)
-        return static_cast<std::int16_t>(std::floor(floating::rounded_log10(a)));
-    return static_cast<std::int16_t>(u.point - 1);
+    const bool above_power = u.units < lowest + hair, below_power = u.units > 10 * lowest - hair;
+    if (!above_power && !below_power) return static_cast<std::int16_t>(u.point - 1);
+    // Within the hair of 10^k.  From the double nearest 10^k up, the
+    // logarithm gives k: above 10^k itself it lies above k and far below
+    // k + 1; at that double, when it lies below 10^k, it is less than half an
+    // ulp of a (2^-53 of it) short of 10^k, so its logarithm lies less than
+    // 2^-53 / ln 10 below k, inside half the gap from k to the double below
+    // it (2^-54 for k = 1, at least 2^-53 for any other k but 0, whose power
+    // 1 is a double).  Lower, and among the subnormals, whose gaps are wider,
+    // the logarithm itself decides.
+    const int k = above_power ? u.point - 1 : u.point;
+    if (k >= least_normal_power && a >= nearest_power_of_ten(k)) return static_cast<std::int16_t>(k);
+    return static_cast<std::int16_t>(std::floor(floating::rounded_log10(a)));
 }
 
 // The mantissa and exponent of the magnitude a (finite, above zero): the
@@ -198,6 +217,38 @@ const ExponentText &engineering_exponent(int e) {
     return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
 }
 
+// The mantissa's text, "%.<n>f" of its 16 digits u, when m is 0 or from 1 to
+// 1000 (1 to 4 integer digits among the 16) and n at most no_count: the kept
+// digits, at most 14, are the 16 rounded half away from zero once, as the
+// fixed writer rounds them.  They go out as two words: a head of the integer
+// digits and the decimals past the eighth, at most 6 digits, with the point
+// set into it, then the last decimals, at most 8.  Writes up to 8 bytes past
+// the text; returns its end.
+char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
+    *p = '-';
+    // An exact zero shows no "-"; the stage hands only +0 here, so a
+    // negative mantissa is never 0 (a guard, should that change).
+    p += u.negative && u.units != 0 ? 1 : 0;  // GCOVR_EXCL_BR_LINE: see above
+    const int kept = u.point + n;
+    const std::uint64_t q = numbers::rounded_off(u.units, numbers::significant_digits - kept).kept;
+    // One integer digit more where the rounding carried into a new one
+    // (999.99999999996 keeps "1000").
+    const int integer_digits = u.point + (q >= numbers::powers_of_ten[static_cast<std::size_t>(kept)] ? 1 : 0);
+    const int tail_digits = n < 8 ? n : 8;
+    const numbers::PowerOfTenSplit parts = tail_digits > 0 ? numbers::split_at_power_of_ten(q, tail_digits)
+                                                           : numbers::PowerOfTenSplit{q, 0};
+    const int head_digits = integer_digits + n - tail_digits;
+    const std::uint64_t head =
+        numbers::eight_digit_chars(static_cast<std::uint32_t>(parts.quotient)) >> (8 * (8 - head_digits));
+    const std::uint64_t integer_bytes = (std::uint64_t{1} << (8 * integer_digits)) - 1;
+    numbers::store_little64(p, (head & integer_bytes) | (std::uint64_t{'.'} << (8 * integer_digits)) |
+                                   ((head & ~integer_bytes) << 8));
+    p += head_digits + (n > 0 ? 1 : 0);
+    const std::uint64_t tail = numbers::eight_digit_chars(static_cast<std::uint32_t>(parts.remainder));
+    numbers::store_little64(p, tail >> ((8 * (8 - tail_digits)) & 63));
+    return p + tail_digits;
+}
+
 // Writes the engineering text of m and e into text, cut to text_cap - 1
 // bytes; returns its length.  The decimals of m are prec's count under "f"
 // (a float) or "lf", and m's digits are generated once for both the count
@@ -214,13 +265,13 @@ std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) 
     constexpr std::size_t room = 2 * number_text_max + 8;
     char number[room];
     char *const out = text_cap >= room ? text : number;
-    int length = engines::format_fixed(out, room - 8, u, n, false);
-    // GCOVR_EXCL_BR_START: the count is 0 to 10 and the room holds its text
-    if (length < 0 || static_cast<std::size_t>(length) >= room - 8) length = 0;
+    // GCOVR_EXCL_BR_START: m is 0 or from 1 to 1000, and a count is 0 to no_count
+    assert(u.point >= 1 && u.point <= 4 && n >= 0 && n <= no_count);
     // GCOVR_EXCL_BR_STOP
+    const auto length = static_cast<std::size_t>(write_mantissa(out, u, n) - out);
     const ExponentText &tail = engineering_exponent(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
-    const auto end = static_cast<std::size_t>(length) + tail.length;
+    const std::size_t end = length + tail.length;
     if (out == text) return end;
     const std::size_t kept = end < text_cap ? end : text_cap - 1;
     std::memcpy(text, number, kept);

@@ -798,6 +798,61 @@ TEST(Print, RefusedFormatPrintsTheTextBeforeIt) {
     EXPECT_EQ(n, -1);
 }
 
+// vprint() to standard output, as a caller's own variadic print calls it.
+int vprint_out(const char *fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    const int n = engines::vprint(fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+TEST(Print, VprintWritesTheCallersArguments) {
+    struct Row {
+        const char *why;
+        int (*call)();
+        int length;
+        const char *text;
+    } rows[] = {
+        {"several conversions", [] { return vprint_out("%s=%.2lf|%-3d|%c\n", "x", 2.5, -7, 'q'); }, 13,
+         "x=2.50|-7 |q\n"},
+        {"a text longer than a chunk", [] { return vprint_out("%.0f%1200s", 1e22, "|"); }, 1223,
+         nullptr},
+        {"a refused format: the text before it", [] { return vprint_out("a%db%hhd", 1, 2); }, -1, "a1b"},
+    };
+    for (const Row &r : rows) {
+        int n = 0;
+        const std::string out = testio::capture_stdout([&] { n = r.call(); });
+        EXPECT_EQ(n, r.length) << r.why;
+        const std::string text = r.text != nullptr ? r.text : "10000000000000000000000" + std::string(1199, ' ') + "|";
+        EXPECT_EQ(out, text) << r.why;
+    }
+}
+
+// The single value to standard output: the same text and length as into a
+// buffer; a format it refuses prints nothing at all, not even its text.
+TEST(Print, PrintArgWritesOneValue) {
+    struct Row {
+        const char *fmt;
+        engines::Arg arg;
+        engines::Opening opening;
+        int length;
+        const char *text;
+    } rows[] = {
+        {"x = %8.3lf m\n", double_arg(-2.0626), engines::Opening::Percent, 15, "x =   -2.063 m\n"},
+        {"-6s|", string_arg("ab"), engines::Opening::Bare, 7, "ab    |"},
+        {"%ld of 100%%", long_arg(-5), engines::Opening::Percent, 10, "-5 of 100%"},
+        {"before %d", double_arg(1.0), engines::Opening::Percent, -1, ""},  // another type
+        {"before %d %d", int_arg(1), engines::Opening::Percent, -1, ""},    // a second conversion
+    };
+    for (const Row &r : rows) {
+        int n = 0;
+        const std::string out = testio::capture_stdout([&] { n = engines::print_arg(r.fmt, r.arg, r.opening); });
+        EXPECT_EQ(n, r.length) << r.fmt;
+        EXPECT_EQ(out, r.text) << r.fmt;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // No heap.
 

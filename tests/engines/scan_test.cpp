@@ -245,6 +245,9 @@ TEST(Scan, FloatForms) {
         {"1e-46", "%f", 1, f32(0.0f)},
         {"-1e-46", "%f", 1, f32(-0.0f)},
         {"1.4e-45", "%f", 1, f32(std::numeric_limits<float>::denorm_min())},
+        // More digits than are kept, far from any midpoint.
+        {"3.14159265358979323846264338", "%f", 1, f32(0x1.921fb6p+1f)},
+        {"-0.0000000000271828182845904523536028747", "%f", 1, f32(-2.71828182845904523536e-11f)},
         // Just above the midpoint of 1 and the next float: rounding through a
         // double would land on the midpoint and then go to even (1.0).
         {"1.000000059604644775390625000000001", "%f", 1, f32(1.00000011920928955078125f)},
@@ -256,7 +259,7 @@ TEST(Scan, FloatForms) {
 TEST(Scan, OtherFormatsAreRefusedWithoutWriting) {
     for (const char *fmt : {"%i", "%s", "%x", "%hhd", "%lld", "%Lf", "%hf", "%lc", "%ls",
                             "%5d", "%*d", "% d", " %d", "%d ", "%d%d", "d", "lf", "%", "%%", "",
-                            "%D", "%LF", "%hlf"}) {
+                            "%D", "%LF", "%hlf", "%lex", "%lG ", "%lf%d"}) {
         SCOPED_TRACE(fmt);
         check({"5", fmt, 0, none});
         check({"", fmt, 0, none});
@@ -525,6 +528,7 @@ TEST(ParseDouble, ADigitPastTheEightHundredthStillDecides) {
         {text(tie, 801, ""), up},  // the first digit past those kept
         {text(tie, 802, ""), up},
         {text(tie, 5000, ""), up},
+        {text(tie, 801, "000"), up},  // zeros after it leave it counted
         {"-" + text(tie, 801, ""), -up},
         {text(tie, 0, "e0"), 1.0},
         {text(tenth, 801, "e1"), up},

@@ -1,0 +1,151 @@
+// Where a routine's text goes: a caller's buffer (cut, terminated, every
+// byte counted), a stream (its failures and their errno kept), and standard
+// output, whose failures the program hears of too.
+#include "console/sink.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "process_run.h"
+#include "stdio_capture.h"
+
+namespace {
+
+// The same pieces into every sink: 11 bytes in all, "%" among them as text.
+void write_pieces(console::Sink &s) {
+    s.write("a%d");
+    s.write("", 0);
+    s.write("bcdef", 5);
+    s.put_line("gh");
+}
+
+std::string file_text(std::FILE *f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+// A buffer keeps what fits before its terminator and counts the rest; one of
+// capacity 0 is never touched.  Nothing it holds is flushed anywhere.
+TEST(Sink, BufferKeepsWhatFitsAndCountsTheRest) {
+    struct Row {
+        std::size_t cap;
+        const char *kept;
+    } rows[] = {
+        {0, "#"}, {1, ""}, {4, "a%d"}, {11, "a%dbcdefgh"}, {12, "a%dbcdefgh\n"}, {40, "a%dbcdefgh\n"},
+    };
+    for (const Row &r : rows) {
+        char buf[48];
+        std::memset(buf, '#', sizeof buf);
+        buf[sizeof buf - 1] = '\0';
+        console::Sink s = console::Sink::buffer(buf, r.cap);
+        write_pieces(s);
+        // Capacity 0: the byte before the first is the test's own '#'.
+        const auto kept = [&] { return r.cap == 0 ? std::string(buf, 1) : std::string(buf); };
+        EXPECT_EQ(kept(), r.kept) << r.cap;
+        EXPECT_TRUE(s.flush()) << r.cap;
+        EXPECT_EQ(kept(), r.kept) << r.cap;
+        EXPECT_EQ(s.length(), 11U) << r.cap;
+        EXPECT_FALSE(s.failed()) << r.cap;
+        EXPECT_EQ(s.file(), nullptr) << r.cap;
+    }
+}
+
+TEST(Sink, StreamGetsEveryByte) {
+    std::FILE *f = testio::temporary_file();
+    ASSERT_NE(f, nullptr);
+    console::Sink s = console::Sink::held_stream(f);
+    write_pieces(s);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(s.file(), f);
+    EXPECT_EQ(s.length(), 11U);
+    EXPECT_FALSE(s.failed());
+    EXPECT_EQ(s.error(), 0);
+    EXPECT_EQ(file_text(f), "a%dbcdefgh\n");
+    std::fclose(f);
+}
+
+#if !defined(_WIN32)  // no full device, no memory streams
+// A stream that refuses bytes: the write or the flush that saw it is false,
+// and the sink keeps the errno of the first failure, EIO where the C library
+// left none.
+TEST(Sink, StreamFailuresKeepTheirErrno) {
+    char memory[4];
+    struct Row {
+        const char *why;
+        std::FILE *stream;
+        bool write_ok, flush_ok;
+        int error;
+    } rows[] = {
+        {"a stream open for reading", std::fopen("/dev/null", "r"), false, true, EBADF},
+        {"a full device, seen by the flush", std::fopen("/dev/full", "w"), true, false, ENOSPC},
+        {"a short write without an errno", fmemopen(memory, sizeof memory, "w"), false, true, EIO},
+    };
+    for (const Row &r : rows) {
+        if (r.stream == nullptr) GTEST_SKIP() << r.why;
+    }
+    std::setvbuf(rows[2].stream, nullptr, _IONBF, 0);
+    for (const Row &r : rows) {
+        console::Sink s = console::Sink::held_stream(r.stream);
+        errno = 0;
+        const bool written = s.write("abcdefgh", 8);
+        const bool flushed = s.flush();
+        EXPECT_EQ(written, r.write_ok) << r.why;
+        EXPECT_EQ(flushed, r.flush_ok) << r.why;
+        EXPECT_TRUE(s.failed()) << r.why;
+        EXPECT_EQ(s.error(), r.error) << r.why;
+        EXPECT_EQ(s.length(), 8U) << r.why;
+        std::clearerr(r.stream);
+        std::fclose(r.stream);
+    }
+}
+
+// Standard output as a sink, with or without its lock held: the bytes go
+// through output.h, so a failure is the program's as well as the sink's.
+TEST(Sink, StandardOutputFailureIsTheProgramsToo) {
+    for (const bool held : {false, true}) {
+        const testio::Outcome o = testio::run_forked([held] {
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0) std::_Exit(77);
+            dup2(full, 1);
+            close(full);
+            std::setvbuf(stdout, nullptr, _IONBF, 0);
+            console::Sink s = held ? console::Sink::held_stream(stdout) : console::Sink::standard_output();
+            const bool written = s.write("hello\n", 6);
+            std::fprintf(stderr, "%d %d %d %zu", written, s.error() == ENOSPC, console::output_error() == ENOSPC,
+                         s.length());
+            std::_Exit(0);
+        });
+        if (o.status == 77) GTEST_SKIP() << "no /dev/full";
+        EXPECT_EQ(o.status, 0) << held;
+        EXPECT_EQ(o.err, "0 1 1 6") << held;
+    }
+}
+#endif
+
+TEST(Sink, StandardOutputGetsEveryByte) {
+    for (const bool held : {false, true}) {
+        bool flushed = false;
+        const std::string out = testio::capture_stdout([&] {
+            console::Sink s = held ? console::Sink::held_stream(stdout) : console::Sink::standard_output();
+            write_pieces(s);
+            flushed = s.flush();
+            EXPECT_EQ(s.file(), stdout);
+            EXPECT_EQ(s.length(), 11U);
+        });
+        EXPECT_TRUE(flushed) << held;
+        EXPECT_EQ(out, "a%dbcdefgh\n") << held;
+    }
+}
+
+}  // namespace
