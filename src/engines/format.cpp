@@ -62,8 +62,8 @@ public:
     }
     // Sends what is left in the chunk (a draining sink only).
     void flush() {
-        if (drains_ && used_ > 0 && !dest_->write(buf_, used_)) failed_ = true;
-        if (drains_) used_ = 0;
+        if (used_ > 0 && !dest_->write(buf_, used_)) failed_ = true;
+        used_ = 0;
     }
     std::size_t length() const { return total_; }
     bool failed() const { return failed_; }
@@ -411,7 +411,7 @@ void put_scientific(Sink &out, const ConversionSpec &spec, char sign, const numb
     }
     put_field(out, spec, sign, body, zero_pad, [&] {
         out.put(d.d[0]);
-        if (point) out.put('.');
+        if (point) out.put('.');  // GCOVR_EXCL_BR_LINE: a body too long for the stack has decimals, so a point
         numbers::put_digit_run(out, d, 1, decimals);
         char exponent[2 + exponent_digits_max];
         out.put(exponent, static_cast<std::size_t>(write_exponent(exponent, letter, exp) - exponent));
