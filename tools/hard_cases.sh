@@ -17,7 +17,7 @@ ${CXX:-g++} -std=c++20 -O2 -ffp-contract=off -I"$top/src" "$top/tools/hard_cases
 # of the cosine's midpoint crossings near 0; the exponent its search near
 # pi/2 stops below; the doubles on each side of 1 for the logarithm.
 set -- asin0 -15 asin1 16777216 cos0 16777216 cospi2 16777216 cospi2x -16 log10 32768 \
-    log10one 16777216
+    log10one 268435456
 while [ $# -gt 0 ]; do
     region=$1 size=$2
     shift 2

@@ -62,8 +62,8 @@ public:
     }
     // Sends what is left in the chunk (a draining sink only).
     void flush() {
-        if (drains_ && used_ > 0 && !dest_->write(buf_, used_)) failed_ = true;
-        if (drains_) used_ = 0;
+        if (used_ > 0 && !dest_->write(buf_, used_)) failed_ = true;
+        used_ = 0;
     }
     std::size_t length() const { return total_; }
     bool failed() const { return failed_; }
@@ -411,7 +411,7 @@ void put_scientific(Sink &out, const ConversionSpec &spec, char sign, const numb
     }
     put_field(out, spec, sign, body, zero_pad, [&] {
         out.put(d.d[0]);
-        if (point) out.put('.');
+        if (point) out.put('.');  // GCOVR_EXCL_BR_LINE: a body too long for the stack has decimals, so a point
         numbers::put_digit_run(out, d, 1, decimals);
         char exponent[2 + exponent_digits_max];
         out.put(exponent, static_cast<std::size_t>(write_exponent(exponent, letter, exp) - exponent));
@@ -699,13 +699,17 @@ void copy_short(char *to, const char *from, std::size_t n) {
 
 // The fixed text of f, after a "-" when `negative`, into buf as format()
 // writes a text (cut to cap, always terminated); its length.  A short text
-// that fits goes straight in, without a sink.  Where `scratch`, bytes of buf
-// past the terminator, up to cap, may be written too.
+// that fits goes straight in, without a sink, and without a copy where the
+// writer stores nothing past the text.  Where `scratch`, bytes of buf past
+// the terminator, up to cap, may be written too.
 [[gnu::always_inline]] inline int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
                bool scratch) {
     const std::size_t sign = negative ? 1 : 0;
     const std::size_t length = sign + numbers::fixed_length(f, grouped);
-    if (scratch && f.route == numbers::FixedForm::Route::Integers && length + numbers::fixed_spill <= cap) {
+    const bool straight = scratch ? f.route == numbers::FixedForm::Route::Integers &&
+                                        length + numbers::fixed_spill <= cap
+                                  : length < cap && numbers::stays_within_text(f);
+    if (straight) {
         *buf = '-';
         *numbers::write_fixed(buf + sign, f, grouped) = '\0';
         return static_cast<int>(length);

@@ -26,7 +26,7 @@ constexpr double negligible_term = 0x1p-107;
 // later iterations bring, need only a few of the 15.
 int terms_kept(double z, int offset) {
     double term = 1;
-    for (int n = 0; n < series_terms; ++n) {
+    for (int n = 0; n < series_terms; ++n) {  // GCOVR_EXCL_BR_LINE: for |r| <= 0.8 the return comes first
         term *= z / ((2.0 * n + 1 + offset) * (2.0 * n + 2 + offset));
         if (term < negligible_term) return n;
     }
@@ -72,7 +72,7 @@ double arcsine_ratio(int k) {
 double arcsine_estimate(double s) {
     double z = s * s;
     int n = 0;
-    for (double term = 1; n < estimate_terms; ++n) {
+    for (double term = 1; n < estimate_terms; ++n) {  // GCOVR_EXCL_BR_LINE: for s <= 0.5 the break comes by n = 23
         term *= z * arcsine_ratio(n + 1);
         if (term < negligible_estimate_term) break;
     }

@@ -105,7 +105,7 @@ U128 shift_right_sticky(U128 m, int n) {
 // m shifted left until bit 127 is set; exponent lowered to match.  Every
 // caller's m is nonzero.
 U128 normalised(U128 m, int &exponent) {
-    if (m.hi == 0 && m.lo == 0) return m;
+    if (m.hi == 0 && m.lo == 0) return m;  // GCOVR_EXCL_BR_LINE: every caller's m is nonzero
     int shift = m.hi != 0 ? std::countl_zero(m.hi) : 64 + std::countl_zero(m.lo);
     exponent -= shift;
     if (shift >= 64) return {m.lo << (shift - 64), 0};
@@ -148,8 +148,8 @@ SoftExtended add_finite(Finite a, Finite b, int &flags) {
     int exponent = a.exponent;
     U128 m{};
     if (a.sign == b.sign) {
-        m.lo = big.lo + small.lo;
-        m.hi = big.hi + small.hi + (m.lo < big.lo ? 1U : 0U);
+        m.lo = small.lo;  // big has no bits in its low word: nothing carries from it
+        m.hi = big.hi + small.hi;
         if (m.hi < big.hi) {  // carry out of bit 127
             m = shift_right_sticky(m, 1);
             m.hi |= kIntegerBit;

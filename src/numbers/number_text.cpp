@@ -121,7 +121,7 @@ struct Collector {
     void digit(char c, bool integer_part) {
         if (!started) {
             if (c == '0') {
-                if (!integer_part) --point;
+                if (!integer_part) --point;  // GCOVR_EXCL_BR_LINE: an integer's digits come without leading zeros
                 return;
             }
             started = true;
@@ -159,7 +159,7 @@ void integer_digits(Big &b, Collector &c) {
         last[0] = big_div_chunk(b);
         ++chunks;
     }
-    if (chunks == 0) return;
+    if (chunks == 0) return;  // GCOVR_EXCL_BR_LINE: both callers give a nonzero integer
     int kept = chunks < 3 ? chunks : 3;
     std::uint32_t top = last[0];
     int top_width = 0;

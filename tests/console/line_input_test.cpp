@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -138,11 +139,13 @@ TEST(ReadLine, EndOfInputEndsTheLineOnlyBetweenTerminals) {
     struct Case {
         bool keyboard, screen;  // standard input, standard output a terminal
         const char *written;
+        bool into_buffer = false;  // the echo goes to a caller's buffer, not standard output
     } cases[] = {
         {true, true, "\n"},
         {true, false, ""},
         {false, true, ""},
         {false, false, ""},
+        {true, true, "", true},
     };
     for (const Case &c : cases) {
         testio::Pty keyboard, screen;
@@ -153,14 +156,55 @@ TEST(ReadLine, EndOfInputEndsTheLineOnlyBetweenTerminals) {
         const testio::Outcome o = testio::run_forked([&] {
             if (c.keyboard) dup2(keyboard.slave(), 0);
             if (c.screen) dup2(screen.slave(), 1);
-            char buf[40];
-            const long n = console::read_line(buf, sizeof buf);
+            char buf[40], echoed[8];
+            console::Sink into = console::Sink::buffer(echoed, sizeof echoed);
+            int error = 0;
+            const long n = c.into_buffer ? console::read_line(stdin, into, buf, sizeof buf, &error)
+                                         : console::read_line(buf, sizeof buf);
             console::flush_output();
-            std::fprintf(stderr, "%ld", n);
+            std::fprintf(stderr, "%ld %zu", n, into.length());
         });
         const std::string written = c.screen ? screen.drain() : o.out;
-        EXPECT_EQ(o.err, "-1") << c.keyboard << c.screen;
+        EXPECT_EQ(o.err, "-1 0") << c.keyboard << c.screen;
         EXPECT_EQ(written, c.written) << "keyboard " << c.keyboard << ", screen " << c.screen;
+    }
+}
+#endif
+
+#if defined(__GLIBC__)  // a stream of the caller's own functions
+// A read that fails ends the line as end of input does, and tells why: its
+// errno, or EIO where the stream's functions left none.  A read that does
+// not fail leaves the caller's errno alone.
+TEST(ReadLine, FailedReadsTellWhy) {
+    const cookie_io_functions_t silent_failure{
+        [](void *, char *, std::size_t) -> ssize_t { return -1; }, nullptr, nullptr, nullptr};
+    struct Row {
+        const char *why;
+        std::FILE *in;
+        long length;
+        int error;
+    } rows[] = {
+        {"a stream open for writing", std::fopen("/dev/null", "w"), -1, EBADF},
+        {"a read that sets no errno", fopencookie(nullptr, "r", silent_failure), -1, EIO},
+        {"an empty stream", std::fopen("/dev/null", "r"), -1, 0},
+    };
+    for (const Row &r : rows) {
+        ASSERT_NE(r.in, nullptr) << r.why;
+        char buf[8], echoed[8];
+        std::memset(buf, canary, sizeof buf);
+        console::Sink echo = console::Sink::buffer(echoed, sizeof echoed);
+        int error = -1;
+        errno = ERANGE;  // the caller's
+        const long n = console::read_line(r.in, echo, buf, sizeof buf, &error);
+        const int errno_after = errno;
+        EXPECT_EQ(n, r.length) << r.why;
+        EXPECT_EQ(error, r.error) << r.why;
+        if (r.error == 0) {
+            EXPECT_EQ(errno_after, ERANGE) << r.why;
+        }
+        EXPECT_EQ(buf[0], '\0') << r.why;
+        EXPECT_EQ(echo.length(), 0U) << r.why;
+        std::fclose(r.in);
     }
 }
 #endif

@@ -53,6 +53,30 @@ TEST(Output, StandardErrorIsUnbuffered) {
     EXPECT_EQ(size, 21);
 }
 
+#if defined(__GLIBC__)  // a stream of the caller's own functions
+// A write to standard output that fails without an errno from the C library
+// is reported as EIO, so the program's message still names a reason.  Before
+// the tests that make this process's standard output fail for good.
+TEST(Output, FailureWithoutErrnoIsEio) {
+    testio::Outcome o = testio::run_forked([] {
+        // A writer that takes no byte and sets no errno.
+        const cookie_io_functions_t refuses{
+            nullptr, [](void *, const char *, std::size_t) -> ssize_t { return 0; }, nullptr, nullptr};
+        std::FILE *silent = fopencookie(nullptr, "w", refuses);
+        if (silent == nullptr) std::_Exit(77);
+        std::setvbuf(silent, nullptr, _IONBF, 0);
+        stdout = silent;
+        errno = 0;
+        const bool written = console::put_line("x");
+        std::fprintf(stderr, "%d %s", written, console::output_error() == EIO ? "EIO" : "other");
+        std::_Exit(0);
+    });
+    if (o.status == 77) GTEST_SKIP() << "no stream of our own";
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "0 EIO");
+}
+#endif
+
 // A full device: the failure is seen by the write that overflows stdio's
 // buffer or by the flush, and output_failed() remembers it.
 TEST(Output, FailedStandardOutputIsReported) {

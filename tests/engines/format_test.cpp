@@ -580,6 +580,7 @@ TEST(Format, UnsupportedFormatsReturnMinusOne) {
         "%hf", "%he", "%hg", "%Ld", "%Li", "%Lu", "%llf", "%lLf",
         "%", "%-", "%5", "%.", "%.3", "%l", "%h", "%L", "%-08.3l",  // cut off at the end
         "%5%", "%-%",  // "%%" takes nothing between
+        "%\xc3\xa9", "%-\xe9" "d", "%5\x80",  // a byte past ASCII is no flag and no conversion
     };
     for (const char *f : refused) {
         char buf[32];
@@ -946,15 +947,19 @@ TEST(FormatArg, BareFormatIsTheFormatWithItsPercent) {
 // also in buffers too short for the text and past the terminator.
 TEST(Format, LoneFixedConversionMatchesTheEngine) {
     const double values[] = {0.001953125, -0.001953125, 9.9999999995, 999.5, -1e-12, 1e-9, 0.5,
-                             123456789.125, 1e15, -9999999999999999.0, 1e16, 1.5e20, 5e-324,
-                             0.0, -0.0, INFINITY, -NAN, DBL_MAX};
-    const char *const lone[] = {"%.0f", "%.1lf", "%.8lf", "%.8F", "%.17f", "%.24lf", "%.25f", "%.40lf", "%.99f"};
-    const std::size_t caps[] = {0, 1, 2, 6, 11, 12, 13, 40, 200};
+                             -12345.5, 1234567.25, -12345678.5, 123456789.125, 98765432109.75, 1e15,
+                             -9999999999999999.0, 1e16, 1.5e20, 5e-324, 0.0, -0.0, INFINITY, -NAN, DBL_MAX};
+    const char *const lone[] = {"%.0f",  "%.1lf",  "%.6f",  "%.7lf",  "%.8lf", "%.8F",
+                                "%.9lf", "%.16f",  "%.17f", "%.24lf", "%.25f", "%.40lf", "%.99f"};
     for (double v : values)
-        for (const char *fmt : lone)
+        for (const char *fmt : lone) {
+            // Also the caps the text just fits, and one short of that.
+            char probe[1];
+            const auto whole = static_cast<std::size_t>(engines::format(probe, 0, fmt, v));
+            const std::size_t caps[] = {0, 1, 2, 6, 11, 12, 13, 40, 200, whole, whole + 1};
             for (std::size_t cap : caps) {
                 const std::string longer = std::string(fmt) + "%s";
-                char ours[200], engine[200];
+                char ours[512], engine[512];  // room for the longest text, %.99f of DBL_MAX
                 std::memset(ours, '#', sizeof ours);
                 std::memset(engine, '#', sizeof engine);
                 const int n = engines::format(ours, cap, fmt, v);
@@ -963,6 +968,7 @@ TEST(Format, LoneFixedConversionMatchesTheEngine) {
                 EXPECT_EQ(std::string(ours, sizeof ours), std::string(engine, sizeof engine))
                     << fmt << " " << v << " cap " << cap;
             }
+        }
 }
 
 // The fixed writer vpr and the engineering stage use: the text of
@@ -1022,5 +1028,44 @@ TEST(FormatFixed, WritesTheFixedTextOfEveryRoute) {
         const std::size_t kept = expected.size() < c.cap ? expected.size() : c.cap - 1;
         EXPECT_EQ(std::string(buf, kept + 1), expected.substr(0, kept) + '\0') << what;
         EXPECT_EQ(std::string(buf + c.cap, sizeof buf - c.cap), std::string(sizeof buf - c.cap, '#')) << what;
+    }
+}
+
+// A text longer than INT_MAX has no length to return: -1, the buffer left
+// empty as for every -1, however the digits would have been written.
+TEST(FormatFixed, TextLongerThanIntMaxIsRefused) {
+    for (const bool grouped : {false, true}) {
+        char buf[32];
+        std::memset(buf, '#', sizeof buf);
+        EXPECT_EQ(engines::format_fixed(buf, sizeof buf, numbers::sixteen_units(1234.5), INT_MAX, grouped), -1);
+        EXPECT_EQ(buf[0], '\0');  // the bytes past it are the writer's scratch
+    }
+}
+
+// The single conversion "%.<precision><conv>" with its 16 digits known: a
+// precision below 0 is the default 6, and a text longer than INT_MAX is
+// refused; "%g" drops its trailing zeros before the length counts.
+TEST(FormatFloating, PrecisionBelowZeroAndTextsPastIntMax) {
+    struct Row {
+        char conv;
+        int precision;
+        double value;
+        const char *text;  // null: refused
+    } rows[] = {
+        {'f', -1, 1.5, "1.500000"},
+        {'E', -7, -1.5, "-1.500000E+00"},
+        {'e', INT_MAX, 1.5, nullptr},
+        {'f', INT_MAX, 1.5, nullptr},
+        {'g', INT_MAX, 1.5, "1.5"},
+    };
+    for (const Row &r : rows) {
+        char buf[32];
+        std::memset(buf, '#', sizeof buf);
+        std::uint64_t units = 0;
+        const numbers::Digits digits = numbers::sixteen_digits(r.value, units);
+        const int n = engines::format_floating(buf, sizeof buf, r.conv, r.precision, r.value, digits, units);
+        const std::string expected = r.text != nullptr ? r.text : "";
+        EXPECT_EQ(n, r.text != nullptr ? static_cast<int>(expected.size()) : -1) << r.conv << r.precision;
+        EXPECT_EQ(std::string(buf), expected) << r.conv << r.precision;
     }
 }

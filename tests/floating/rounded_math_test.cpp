@@ -75,6 +75,34 @@ TEST(RoundedMath, TableOfArguments) {
     EXPECT_TRUE(std::signbit(rounded_asin(-0.0)));
 }
 
+// Outside their domains, and for NaNs, the functions give the C library's
+// result: NaN beyond the arcsine's [-1, 1], the C library's cosine beyond 2,
+// and the logarithm's poles and infinities.
+TEST(RoundedMath, OutsideTheDomainsTheCLibrarysResult) {
+    using F = double (*)(double);
+    const F c_asin = [](double v) { return std::asin(v); };
+    const F c_cos = [](double v) { return std::cos(v); };
+    const F c_log10 = [](double v) { return std::log10(v); };
+    struct Row {
+        F f, c;
+        double x;
+    } rows[] = {
+        {rounded_asin, c_asin, 0x1.0000000000001p+0}, {rounded_asin, c_asin, -HUGE_VAL},
+        {rounded_asin, c_asin, NAN},                   {rounded_cos, c_cos, 0x1.0000000000001p+1},
+        {rounded_cos, c_cos, -3},                      {rounded_cos, c_cos, 1e300},
+        {rounded_cos, c_cos, HUGE_VAL},                {rounded_cos, c_cos, -NAN},
+        {rounded_log10, c_log10, 0.0},                 {rounded_log10, c_log10, -0.0},
+        {rounded_log10, c_log10, -DBL_TRUE_MIN},       {rounded_log10, c_log10, HUGE_VAL},
+        {rounded_log10, c_log10, -HUGE_VAL},           {rounded_log10, c_log10, NAN},
+    };
+    for (const Row &r : rows) {
+        volatile double x = r.x;
+        const double got = r.f(x), want = r.c(x);
+        EXPECT_TRUE(got == want || (std::isnan(got) && std::isnan(want))) << std::hexfloat << x << ": " << got;
+        EXPECT_EQ(std::signbit(got), std::signbit(want)) << std::hexfloat << x;
+    }
+}
+
 // The arguments the hard-case search (tools/hard_cases.sh) found nearest a
 // midpoint between two doubles in each region it covers, with the distance
 // of the true value from it in units of the last place (mpmath at 200
@@ -120,7 +148,10 @@ TEST(RoundedMath, HardestArgumentsOfTheSearch) {
         {rounded_log10, 0x1.1297872da152fp-515, -0x1.35fffffffffc4p+7},  // 2^-23.4
         {rounded_log10, 0x1.c3d79c9b8d896p-725, -0x1.b400000000012p+7},  // 2^-23.2
         {rounded_log10, 0x1.0624dd2f1563cp-10, -0x1.80000000011c2p+1},  // 2^-23.0
-        // log10 within 2^24 doubles of 1 on each side, where the result is small.
+        // log10 within 2^28 doubles of 1 on each side, where the result is small; the first two
+        // lie nearer a midpoint than the estimate's error bound, and the fixed point decides them.
+        {rounded_log10, 0x1.ffffffe32e6f5p-1, -0x1.908125ba18a87p-30},  // 2^-28.7
+        {rounded_log10, 0x1.ffffffe2b8bacp-1, -0x1.96e4f2b54ae83p-30},  // 2^-27.5
         {rounded_log10, 0x1.fffffff0d2544p-1, -0x1.a5e1a0aa1391fp-31},  // 2^-26.5
         {rounded_log10, 0x1.00000003e6796p+0, 0x1.b1a1bdb4757c1p-32},  // 2^-24.2
     };

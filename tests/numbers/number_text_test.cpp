@@ -41,6 +41,7 @@ TEST(SixteenDigits, KnownValues) {
         {0.1, "1000000000000000", 0, false},           // 0.1000000000000000055...
         {2.0 / 3, "6666666666666666", 0, false},       // 0.66666666666666662966...
         {1e23, "9999999999999999", 23, false},         // 99999999999999991611392
+        {0x1.dcd65p+100, "2361183241434823", 31, false},  // 2^71 x 10^9: nine zeros below the digits kept
         {3.5762786865234375e-07, "3576278686523438", -6, false},  // a tie, odd: up
         {1.1920928955078125e-07, "1192092895507812", -6, false},  // a tie, even: down
         {9007199254740993.0, "9007199254740992", 16, false},     // 2^53, exact in 16 digits
@@ -134,6 +135,12 @@ TEST(PlainDecimalExponent, IsTheExactExponentAwayFromPowersOfTen) {
         for (int i = 0; i < 3; ++i) values.push_back(below = std::nextafter(below, 0.0));
         for (int i = 0; i < 3; ++i) values.push_back(above = std::nextafter(above, HUGE_VAL));
         ASSERT_FALSE(numbers::plain_decimal_exponent(p, k)) << "10^" << k << " is a power of ten";
+    }
+    // The first and last doubles of each binade, whose neighbours' binades
+    // may hold a power of ten.
+    for (int e = -40; e <= 53; ++e) {
+        values.push_back(std::ldexp(1.0, e));
+        values.push_back(std::nextafter(std::ldexp(1.0, e + 1), 0.0));
     }
     std::mt19937_64 rng(1506);
     std::uniform_real_distribution<double> exponent(-13, 17);
