@@ -257,6 +257,10 @@ TEST(Scan, EveryEntryReadsTheSameDecimals) {
         {"1.00000000000000000000000000001", 1, 1.0f},
         {"+9.999999999999999999999e2", 1000, 1000.0f},
         {"-3.4028235677973366e38", -3.4028235677973366e38, -FLT_MAX},
+        // The midpoint of 1 and the next float, and just above it: decided
+        // from the whole text.
+        {"1.000000059604644775390625", 0x1.000001p+0, 1.0f},
+        {"1.000000059604644775390625000000001", 0x1.000001p+0, 0x1.000002p+0f},
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.text);
