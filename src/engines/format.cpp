@@ -699,13 +699,17 @@ void copy_short(char *to, const char *from, std::size_t n) {
 
 // The fixed text of f, after a "-" when `negative`, into buf as format()
 // writes a text (cut to cap, always terminated); its length.  A short text
-// that fits goes straight in, without a sink.  Where `scratch`, bytes of buf
-// past the terminator, up to cap, may be written too.
+// that fits goes straight in, without a sink, and without a copy where the
+// writer stores nothing past the text.  Where `scratch`, bytes of buf past
+// the terminator, up to cap, may be written too.
 [[gnu::always_inline]] inline int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
                bool scratch) {
     const std::size_t sign = negative ? 1 : 0;
     const std::size_t length = sign + numbers::fixed_length(f, grouped);
-    if (scratch && f.route == numbers::FixedForm::Route::Integers && length + numbers::fixed_spill <= cap) {
+    const bool straight = scratch ? f.route == numbers::FixedForm::Route::Integers &&
+                                        length + numbers::fixed_spill <= cap
+                                  : length < cap && numbers::stays_within_text(f);
+    if (straight) {
         *buf = '-';
         *numbers::write_fixed(buf + sign, f, grouped) = '\0';
         return static_cast<int>(length);

@@ -281,9 +281,19 @@ void put_fixed_digits(Out &out, const FixedForm &f, bool grouped) {
     put_digit_run(out, d, d.point, static_cast<std::size_t>(f.decimals));
 }
 
+// Whether write_fixed() stores nothing past the end of f's text, so that it
+// may write straight into a buffer whose bytes past the text are kept: the
+// Integers route with eight decimals or more.  Its text then ends with one
+// store of the last eight decimals, and every earlier store of eight bytes
+// begins before at least nine more bytes of text (the point and eight
+// decimals, or the eight decimals that end it).
+inline bool stays_within_text(const FixedForm &f) {
+    return f.route == FixedForm::Route::Integers && f.decimals >= 8;
+}
+
 // Writes the text of f to p, which has room for fixed_length(f, grouped)
-// bytes and fixed_spill more (which the Integers route may store to);
-// returns its end.
+// bytes and fixed_spill more (which the Integers route may store to, unless
+// stays_within_text(f)); returns its end.
 [[gnu::always_inline]] inline char *write_fixed(char *p, const FixedForm &f, bool grouped) {
     switch (f.route) {
     case FixedForm::Route::Integers:

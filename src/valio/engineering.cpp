@@ -120,6 +120,10 @@ struct Placed {
     std::int16_t e;
 };
 
+// The exponents the stage gives: multiples of three from the least
+// subnormal's -324 up to the 306 of DBL_MAX.
+constexpr int least_exponent = -324, greatest_exponent = 306;
+
 // The double nearest 10^k, for k from least_normal_power to 308.
 constexpr int least_normal_power = std::numeric_limits<double>::min_exponent10;
 double nearest_power_of_ten(int k) {
@@ -167,13 +171,16 @@ Placed<M> place(M a, const numbers::SixteenUnits *known) {
     std::int16_t e = decimal_exponent(a_wide, known);
     M m = scaled<M>(a_wide, e);
     // The steps down to a multiple of three number 0, 1 or 2 from value to
-    // value: both products are formed and the right one picked, where a
-    // branch on the number would mostly be mispredicted.  m below 1 after
-    // them (it entered just below 1) takes three steps more.
-    const int steps = (e % 3 + 3) % 3;
+    // value: both products are formed and the right one picked.  The
+    // compiler picks by branches, which beat a pick by masks or from a table
+    // although they are often mispredicted: they leave m waiting on the
+    // products alone, not on e too.  m below 1 after them (it entered just
+    // below 1) takes three steps more.  e is at least least_exponent, a
+    // multiple of three, so from there the count is an unsigned remainder.
+    const auto steps = static_cast<unsigned>(e - least_exponent) % 3u;
     const M once = times_ten(m), twice = times_ten(once);
     m = steps == 0 ? m : steps == 1 ? once : twice;
-    e = static_cast<std::int16_t>(e - steps);
+    e = static_cast<std::int16_t>(e - static_cast<int>(steps));
     while (m < 1) {
         m = times_ten(times_ten(times_ten(m)));
         e = static_cast<std::int16_t>(e - 3);
@@ -189,7 +196,6 @@ struct ExponentText {
     std::size_t length;
 };
 
-constexpr int least_exponent = -324, greatest_exponent = 306;
 static_assert(least_exponent % 3 == 0 && greatest_exponent % 3 == 0 &&
               greatest_exponent <= std::numeric_limits<double>::max_exponent10);
 
@@ -214,38 +220,42 @@ static_assert(exponent_texts[0].length == 6 && exponent_texts[108].length == 3, 
 // the table.
 const ExponentText &engineering_exponent(int e) {
     assert(e >= least_exponent && e <= greatest_exponent && e % 3 == 0);  // GCOVR_EXCL_BR_LINE: as above
-    return exponent_texts[static_cast<std::size_t>((e - least_exponent) / 3)];
+    return exponent_texts[static_cast<unsigned>(e - least_exponent) / 3u];
 }
 
 // The mantissa's text, "%.<n>f" of its 16 digits u, when m is 0 or from 1 to
 // 1000 (1 to 4 integer digits among the 16) and n at most no_count: the kept
 // digits, at most 14, are the 16 rounded half away from zero once, as the
-// fixed writer rounds them.  They go out as two words: a head of the integer
-// digits and the decimals past the eighth, at most 6 digits, with the point
-// set into it, then the last decimals, at most 8.  Writes up to 8 bytes past
-// the text; returns its end.
-char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
+// fixed writer rounds them.  Filled with zeros to at least 8 decimals, they
+// split at the eighth decimal from the end into two words of digits: a head
+// of the integer digits and any decimals before those eight, at most 6
+// digits, with the point set into it, and a tail of the last decimals.
+// Writes up to 8 bytes past the text; returns its end.
+[[gnu::always_inline]] inline char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
+    // An exact zero shows no "-" (the stage hands only +0 here; a guard,
+    // should that change).  The sign varies from value to value: it is
+    // added, not branched on.
     *p = '-';
-    // An exact zero shows no "-"; the stage hands only +0 here, so a
-    // negative mantissa is never 0 (a guard, should that change).
-    p += u.negative && u.units != 0 ? 1 : 0;  // GCOVR_EXCL_BR_LINE: see above
+    p += static_cast<int>(u.negative) & static_cast<int>(u.units != 0);
     const int kept = u.point + n;
     const std::uint64_t q = numbers::rounded_off(u.units, numbers::significant_digits - kept).kept;
     // One integer digit more where the rounding carried into a new one
     // (999.99999999996 keeps "1000").
     const int integer_digits = u.point + (q >= numbers::powers_of_ten[static_cast<std::size_t>(kept)] ? 1 : 0);
-    const int tail_digits = n < 8 ? n : 8;
-    const numbers::PowerOfTenSplit parts = tail_digits > 0 ? numbers::split_at_power_of_ten(q, tail_digits)
-                                                           : numbers::PowerOfTenSplit{q, 0};
+    constexpr int tail_width = 8;
+    constexpr std::uint32_t tail_unit = 100'000'000;
+    const int tail_digits = n < tail_width ? n : tail_width;
+    const std::uint64_t filled = q * numbers::powers_of_ten[static_cast<std::size_t>(tail_width - tail_digits)];
+    const auto head_value = static_cast<std::uint32_t>(filled / tail_unit);
+    const auto tail_value = static_cast<std::uint32_t>(filled % tail_unit);
     const int head_digits = integer_digits + n - tail_digits;
-    const std::uint64_t head =
-        numbers::eight_digit_chars(static_cast<std::uint32_t>(parts.quotient)) >> (8 * (8 - head_digits));
+    const std::uint64_t head = numbers::eight_digit_chars(head_value) >> (8 * (8 - head_digits));
     const std::uint64_t integer_bytes = (std::uint64_t{1} << (8 * integer_digits)) - 1;
     numbers::store_little64(p, (head & integer_bytes) | (std::uint64_t{'.'} << (8 * integer_digits)) |
                                    ((head & ~integer_bytes) << 8));
     p += head_digits + (n > 0 ? 1 : 0);
-    const std::uint64_t tail = numbers::eight_digit_chars(static_cast<std::uint32_t>(parts.remainder));
-    numbers::store_little64(p, tail >> ((8 * (8 - tail_digits)) & 63));
+    // The tail's digits past the decimals are the zeros filled in.
+    numbers::store_little64(p, numbers::eight_digit_chars(tail_value));
     return p + tail_digits;
 }
 

@@ -974,15 +974,19 @@ TEST(FormatArg, BareFormatIsTheFormatWithItsPercent) {
 // also in buffers too short for the text and past the terminator.
 TEST(Format, LoneFixedConversionMatchesTheEngine) {
     const double values[] = {0.001953125, -0.001953125, 9.9999999995, 999.5, -1e-12, 1e-9, 0.5,
-                             123456789.125, 1e15, -9999999999999999.0, 1e16, 1.5e20, 5e-324,
-                             0.0, -0.0, INFINITY, -NAN, DBL_MAX};
-    const char *const lone[] = {"%.0f", "%.1lf", "%.8lf", "%.8F", "%.17f", "%.24lf", "%.25f", "%.40lf", "%.99f"};
-    const std::size_t caps[] = {0, 1, 2, 6, 11, 12, 13, 40, 200};
+                             -12345.5, 1234567.25, -12345678.5, 123456789.125, 98765432109.75, 1e15,
+                             -9999999999999999.0, 1e16, 1.5e20, 5e-324, 0.0, -0.0, INFINITY, -NAN, DBL_MAX};
+    const char *const lone[] = {"%.0f",  "%.1lf",  "%.6f",  "%.7lf",  "%.8lf", "%.8F",
+                                "%.9lf", "%.16f",  "%.17f", "%.24lf", "%.25f", "%.40lf", "%.99f"};
     for (double v : values)
-        for (const char *fmt : lone)
+        for (const char *fmt : lone) {
+            // Also the caps the text just fits, and one short of that.
+            char probe[1];
+            const auto whole = static_cast<std::size_t>(engines::format(probe, 0, fmt, v));
+            const std::size_t caps[] = {0, 1, 2, 6, 11, 12, 13, 40, 200, whole, whole + 1};
             for (std::size_t cap : caps) {
                 const std::string longer = std::string(fmt) + "%s";
-                char ours[200], engine[200];
+                char ours[512], engine[512];  // room for the longest text, %.99f of DBL_MAX
                 std::memset(ours, '#', sizeof ours);
                 std::memset(engine, '#', sizeof engine);
                 const int n = engines::format(ours, cap, fmt, v);
@@ -991,6 +995,7 @@ TEST(Format, LoneFixedConversionMatchesTheEngine) {
                 EXPECT_EQ(std::string(ours, sizeof ours), std::string(engine, sizeof engine))
                     << fmt << " " << v << " cap " << cap;
             }
+        }
 }
 
 // The fixed writer vpr and the engineering stage use: the text of
