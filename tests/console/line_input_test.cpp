@@ -171,6 +171,29 @@ TEST(ReadLine, EndOfInputEndsTheLineOnlyBetweenTerminals) {
 }
 #endif
 
+#if !defined(_WIN32)
+// A stream in memory has no descriptor, so it is no terminal: a line it
+// ends at end of input gets no line feed, even on a screen.
+TEST(ReadLine, InputFromMemoryIsNoTerminal) {
+    testio::Pty screen;
+    const testio::Outcome o = testio::run_forked([&] {
+        dup2(screen.slave(), 1);
+        char text[] = "x";
+        std::FILE *in = fmemopen(text, 1, "r");
+        if (in == nullptr) std::_Exit(77);
+        console::Sink echo = console::Sink::standard_output(true);
+        char buf[8];
+        int error = 0;
+        const long n = console::read_line(in, echo, buf, sizeof buf, &error);
+        console::flush_output();
+        std::fprintf(stderr, "%ld %s %d", n, buf, error);
+    });
+    if (o.status == 77) GTEST_SKIP() << "no memory stream";
+    EXPECT_EQ(o.err, "1 x 0");
+    EXPECT_EQ(screen.drain(), "");
+}
+#endif
+
 #if defined(__GLIBC__)  // a stream of the caller's own functions
 // A read that fails ends the line as end of input does, and tells why: its
 // errno, or EIO where the stream's functions left none.  A read that does

@@ -52,6 +52,23 @@ TEST(TerminalAnswers, KeptAnswersAreTheFirstForEachStream) {
     });
     EXPECT_EQ(o.status, 0);
 }
+
+// Only the standard streams' answers are kept: another descriptor, as a
+// caller's own stream has, is asked each time, and a stream without one
+// (-1) is no terminal.
+TEST(TerminalAnswers, OtherDescriptorsAreAskedEachTime) {
+    testio::Outcome o = testio::run_forked([] {
+        console::keep_terminal_answers();
+        testio::Pty pty;
+        const int other = dup(pty.slave());
+        const bool pty_first = console::is_terminal(other);
+        dup2(2, other);  // standard error is a pipe here
+        const bool pipe_now = console::is_terminal(other);
+        const bool none = console::is_terminal(-1);
+        std::exit(other > 2 && pty_first && !pipe_now && !none ? 0 : 1);
+    });
+    EXPECT_EQ(o.status, 0);
+}
 #endif
 
 }  // namespace

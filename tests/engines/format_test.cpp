@@ -8,6 +8,7 @@
 
 #include <new>
 
+#include <cerrno>
 #include <cfenv>
 #include <cfloat>
 #include <cstdarg>
@@ -820,6 +821,7 @@ TEST(Print, VprintWritesTheCallersArguments) {
         {"a text longer than a chunk", [] { return vprint_out("%.0f%1200s", 1e22, "|"); }, 1223,
          nullptr},
         {"a refused format: the text before it", [] { return vprint_out("a%db%hhd", 1, 2); }, -1, "a1b"},
+        {"an empty format", [] { return vprint_out(""); }, 0, ""},
     };
     for (const Row &r : rows) {
         int n = 0;
@@ -853,6 +855,31 @@ TEST(Print, PrintArgWritesOneValue) {
         EXPECT_EQ(out, r.text) << r.fmt;
     }
 }
+
+#if !defined(_WIN32)  // no full device
+// Into a stream that cannot be written: the text's length is no result,
+// -1 is, for vprint() and print_arg() alike.
+int vprint_into(console::Sink &dest, const char *fmt, ...) {
+    std::va_list ap;
+    va_start(ap, fmt);
+    const int n = engines::vprint(dest, fmt, ap);
+    va_end(ap);
+    return n;
+}
+
+TEST(Print, FailedStreamReturnsMinusOne) {
+    std::FILE *full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    std::setvbuf(full, nullptr, _IONBF, 0);
+    console::Sink vprinted = console::Sink::held_stream(full);
+    console::Sink printed = console::Sink::held_stream(full);
+    EXPECT_EQ(vprint_into(vprinted, "%s %d\n", "x", 5), -1);
+    EXPECT_EQ(engines::print_arg(printed, "x = %.2lf\n", double_arg(1.5)), -1);
+    EXPECT_EQ(vprinted.error(), ENOSPC);
+    EXPECT_EQ(printed.error(), ENOSPC);
+    std::fclose(full);
+}
+#endif
 
 // ---------------------------------------------------------------------------
 // No heap.

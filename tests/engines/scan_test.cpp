@@ -236,6 +236,46 @@ TEST(Scan, EveryFloatingLetterReadsTheSameForms) {
     }
 }
 
+// Each way in to the decimal reader reads the same forms, and the float
+// ones round the text itself: scan() with "%lf" and "%f", scan_into() of a
+// double and of a float, parse_double() and parse_float().
+TEST(Scan, EveryEntryReadsTheSameDecimals) {
+    struct Row {
+        const char *text;
+        double d;
+        float f;
+    } rows[] = {
+        {"+1.5", 1.5, 1.5f},
+        {"-0.25e+2", -25, -25.0f},
+        {" \t+7e-1x", 0.7, 0.7f},
+        {"1e", 1, 1.0f},  // an exponent marker without digits is not read
+        {"-1e+", -1, -1.0f},
+        {"2.5E-", 2.5, 2.5f},
+        {"-.5", -0.5, -0.5f},
+        {"00000000000000000000000001.5", 1.5, 1.5f},  // leading zeros are no digits kept
+        {"+123456789012345678901234e-20", 1234.56789012345678901234, 1234.56789012345678901234f},
+        {"1.00000000000000000000000000001", 1, 1.0f},
+        {"+9.999999999999999999999e2", 1000, 1000.0f},
+        {"-3.4028235677973366e38", -3.4028235677973366e38, -FLT_MAX},
+        // The midpoint of 1 and the next float, and just above it: decided
+        // from the whole text.
+        {"1.000000059604644775390625", 0x1.000001p+0, 1.0f},
+        {"1.000000059604644775390625000000001", 0x1.000001p+0, 0x1.000002p+0f},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text);
+        check({r.text, "%lf", 1, f64(r.d)});
+        check({r.text, "%f", 1, f32(r.f)});
+        unsigned char target[target_room];
+        EXPECT_EQ(engines::scan_into(r.text, engines::ScanTarget::Double, target), 1);
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(target), sizeof(double)), f64(r.d));
+        EXPECT_EQ(engines::scan_into(r.text, engines::ScanTarget::Float, target), 1);
+        EXPECT_EQ(std::string(reinterpret_cast<char *>(target), sizeof(float)), f32(r.f));
+        EXPECT_EQ(f64(engines::parse_double(r.text, nullptr)), f64(r.d));
+        EXPECT_EQ(f32(engines::parse_float(r.text, nullptr)), f32(r.f));
+    }
+}
+
 TEST(Scan, FloatForms) {
     const Case cases[] = {
         {"0.1", "%f", 1, f32(0.1f)},
