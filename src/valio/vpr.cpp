@@ -295,7 +295,10 @@ bool valio::print_value(console::Sink &out, const char *name, const void *value,
 
     print_label(out, name);
     out.write(t.text, t.length);
-    const char *begin = t.text + t.literal_from, *end = t.text + t.length;
+    // A number holds no line feed: only the literal text after it is
+    // searched, and the search, whose length would vary from value to value,
+    // stays short.
+    const char *begin = t.text + (t.by_engineering ? t.number.length : t.literal_from), *end = t.text + t.length;
     if (spec.line_feed && std::find(begin, end, '\n') == end) out.write("\n");
     return true;
 }
