@@ -15,6 +15,7 @@
 // read goes through it and a call costs a good part of its work.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -57,53 +58,92 @@ static_assert(Binary64::min_decimal_exponent >= pow5_min_exponent &&
 // log2(10) to within 2^-17.
 constexpr int binary_exponent_of_ten(int q) { return (217706 * q) >> 16; }
 
-// The magnitude's bits: exponent field and fraction.
+// w x 10^q's leading bits, for w above 0 and q within the table: m holds
+// the binary significand and its rounding bit (shift bits down from the
+// top of high), power2 the biased binary exponent, and high and low what
+// the test for an exact tie needs.
+struct Scaled {
+    std::uint64_t m, high, low;
+    int shift, power2;
+};
+
 template <class F>
-[[gnu::always_inline]] inline std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
-    constexpr std::uint64_t infinity = std::uint64_t{F::infinite_exponent} << F::mantissa_bits;
-    if (w == 0 || q_wide < F::min_decimal_exponent) return 0;
-    if (q_wide > F::max_decimal_exponent) return infinity;
-    const int q = static_cast<int>(q_wide);
+[[gnu::always_inline]] inline Scaled scaled(std::uint64_t w, int q) {
     const int lz = std::countl_zero(w);
     w <<= lz;
     const Pow5 &t = pow5_table[q - pow5_min_exponent];
     const u128::U128 first = u128::product(w, t.high);
-    std::uint64_t high = u128::high64(first), low = u128::low64(first);
+    Scaled s{0, u128::high64(first), u128::low64(first), 0, 0};
     // The bits below the significand, its rounding bit and one more.
     constexpr std::uint64_t below = ~std::uint64_t{0} >> (F::mantissa_bits + 3);
-    if ((high & below) == below) {
+    if ((s.high & below) == below) {
         const std::uint64_t carry_in = u128::high64(u128::product(w, t.low));
-        low += carry_in;
-        if (low < carry_in) ++high;
+        s.low += carry_in;
+        if (s.low < carry_in) ++s.high;
     }
-    const int upper = static_cast<int>(high >> 63);
-    const int shift = upper + 64 - F::mantissa_bits - 3;
-    std::uint64_t m = high >> shift;  // the significand and its rounding bit
-    int power2 = binary_exponent_of_ten(q) + 63 + upper - lz + F::exponent_bias;
-    if (power2 <= 0) {
-        // Subnormal: shift down to the least exponent, then round; a carry
-        // into the hidden bit makes the least normal value.
-        if (-power2 + 1 >= 64) return 0;
-        m >>= -power2 + 1;
-        m += m & 1;
-        m >>= 1;
-        power2 = m < (std::uint64_t{1} << F::mantissa_bits) ? 0 : 1;
-        return m | (static_cast<std::uint64_t>(power2) << F::mantissa_bits);
-    }
-    // Rounding up on the rounding bit is right unless the value lies exactly
-    // halfway, with an even significand below it.
-    if (low <= 1 && q >= F::min_tie_exponent && q <= F::max_tie_exponent && (m & 3) == 1 &&
-        (m << shift) == high)
-        m &= ~std::uint64_t{1};
+    const int upper = static_cast<int>(s.high >> 63);
+    s.shift = upper + 64 - F::mantissa_bits - 3;
+    s.m = s.high >> s.shift;
+    s.power2 = binary_exponent_of_ten(q) + 63 + upper - lz + F::exponent_bias;
+    return s;
+}
+
+// The bits of a normal value from its significand and rounding bit m,
+// rounded up on that bit, and its biased exponent: a carry out of the
+// significand makes the next power of two.
+template <class F>
+[[gnu::always_inline]] inline std::uint64_t normal_bits(std::uint64_t m, int power2) {
     m += m & 1;
     m >>= 1;
     if (m >= (std::uint64_t{2} << F::mantissa_bits)) {
-        m = std::uint64_t{1} << F::mantissa_bits;
+        m >>= 1;
         ++power2;
     }
     m &= ~(std::uint64_t{1} << F::mantissa_bits);
-    if (power2 >= F::infinite_exponent) return infinity;
     return m | (static_cast<std::uint64_t>(power2) << F::mantissa_bits);
+}
+
+// Whether w x 10^q is a short decimal, w from 1 to 2^50 (2^24 for a float)
+// and q from -22 to 0, as people type them: its value is then normal, and
+// never lies halfway between two floating values, as that needs 5^-q to
+// divide w, which leaves w / 5^-q x 2^q, short enough to be one of them.
+// So it is rounded with nothing to check of range or ties.  The bound on w
+// keeps the 16 and 17 digits of a round-trip text apart, as the branch is
+// cheap only while predictable.
+template <class F>
+constexpr bool is_short_decimal(std::uint64_t w, long long q) {
+    constexpr std::uint64_t w_max = std::uint64_t{1} << std::min(F::mantissa_bits + 1, 50);
+    return w - 1 < w_max && static_cast<unsigned long long>(q + 22) <= 22;
+}
+
+// The magnitude's bits: exponent field and fraction.
+template <class F>
+[[gnu::always_inline]] inline std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
+    if (is_short_decimal<F>(w, q_wide)) {
+        const Scaled s = scaled<F>(w, static_cast<int>(q_wide));
+        return normal_bits<F>(s.m, s.power2);
+    }
+    constexpr std::uint64_t infinity = std::uint64_t{F::infinite_exponent} << F::mantissa_bits;
+    if (w == 0 || q_wide < F::min_decimal_exponent) return 0;
+    if (q_wide > F::max_decimal_exponent) return infinity;
+    const int q = static_cast<int>(q_wide);
+    Scaled s = scaled<F>(w, q);
+    if (s.power2 <= 0) {
+        // Subnormal: shift down to the least exponent, then round; a carry
+        // into the hidden bit makes the least normal value.
+        if (-s.power2 + 1 >= 64) return 0;
+        std::uint64_t m = s.m >> (-s.power2 + 1);
+        m += m & 1;
+        m >>= 1;
+        const std::uint64_t power2 = m < (std::uint64_t{1} << F::mantissa_bits) ? 0 : 1;
+        return m | (power2 << F::mantissa_bits);
+    }
+    // Rounding up on the rounding bit is right unless the value lies exactly
+    // halfway, with an even significand below it.
+    if (s.low <= 1 && q >= F::min_tie_exponent && q <= F::max_tie_exponent && (s.m & 3) == 1 &&
+        (s.m << s.shift) == s.high)
+        s.m &= ~std::uint64_t{1};
+    return std::min(normal_bits<F>(s.m, s.power2), infinity);
 }
 
 template <class F>
