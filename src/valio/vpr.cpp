@@ -124,8 +124,9 @@ bool holds_e(const char *text) {
 // the suffix after it, written once into the text buffer.
 Written grouped_fixed_text(ValueText &t, const Spec &spec, int count) {
     const numbers::FixedForm f = numbers::fixed_form(t.known, count, count > 0);
-    // An exact zero, -0.0 too, shows no "-".
-    const std::size_t sign = t.known.negative && t.known.units != 0 ? 1 : 0;
+    // An exact zero, -0.0 too, shows no "-".  The sign varies from value to
+    // value, so it is worked out without a branch.
+    const std::size_t sign = static_cast<std::size_t>(t.known.negative) & static_cast<std::size_t>(t.known.units != 0);
     const std::size_t used = sign + numbers::fixed_length(f, true);
     t.length = used + spec.suffix_length;
     // The count and the suffix passed the format's length, so the buffer
