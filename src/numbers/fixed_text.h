@@ -195,7 +195,7 @@ inline char *write_units(char *p, const FixedForm &f) {
         return p + f.decimals;
     }
     *p++ = '0';
-    if (f.point) *p++ = '.';
+    if (f.point) *p++ = '.';  // GCOVR_EXCL_BR_LINE: below 1 there are decimals, and every caller gives them a point
     std::memset(p, '0', static_cast<std::size_t>(-integer_digits));
     p -= integer_digits;
     std::memcpy(p, digits, static_cast<std::size_t>(length));

@@ -223,7 +223,7 @@ void big_shift_left(Big &b, int shift) {
     int n = b.n + words + 1;
     for (int i = n - 1; i >= 0; --i) {
         std::uint64_t hi = i - words >= 0 && i - words < b.n ? b.w[i - words] : 0;
-        std::uint64_t lo = i - words - 1 >= 0 && i - words - 1 < b.n ? b.w[i - words - 1] : 0;
+        std::uint64_t lo = i - words - 1 >= 0 ? b.w[i - words - 1] : 0;  // below b.n, as i is below n
         std::uint64_t v = bits ? ((hi << bits) | (lo >> (32 - bits))) : hi;
         b.w[i] = static_cast<std::uint32_t>(v);
     }

@@ -264,7 +264,9 @@ bool valio::print_value(console::Sink &out, const char *name, const void *value,
 
     print_label(out, name);
     out.write(t.text, t.length);
-    const char *begin = t.text, *end = begin + t.length;
+    // An engineering number holds no line feed: only its suffix is searched,
+    // and the search, whose length varies from value to value, stays short.
+    const char *begin = t.text + (t.by_engineering ? t.number.length : 0), *end = t.text + t.length;
     if (spec.line_feed && std::find(begin, end, '\n') == end) out.write("\n");
     return true;
 }
