@@ -126,8 +126,19 @@ constexpr std::uint64_t leading_digits_value(std::uint64_t word, int count) {
 
 // How many digits a run takes one by one before its text's length is looked
 // up, so that it may be read eight digits at a time: typed numbers rarely
-// have more.
-constexpr int digits_one_by_one = 6;
+// have more, in their integer part or their decimals, and round-trip texts
+// of 16 or 17 digits go over to words sooner for it.
+constexpr int integer_digits_one_by_one = 6;
+constexpr int fraction_digits_one_by_one = 4;
+
+// A long run reads the text's last eight bytes once no more than seven are
+// left, but at least words_left_min: they start no more than 8 -
+// words_left_min bytes before the rest of the run, which its digits read one
+// by one (and a fraction's point) cover.
+constexpr std::ptrdiff_t words_left_min = 3;
+static_assert(integer_digits_one_by_one >= 8 - words_left_min &&
+                  fraction_digits_one_by_one + 1 >= 8 - words_left_min,
+              "the text's last eight bytes lie within it");
 
 // A run of digits read: where it ends, and w x 10^count + its value, modulo
 // 2^64, for the w it was read onto.
@@ -136,21 +147,19 @@ struct DigitRun {
     std::uint64_t w;
 };
 
-// The rest of a long run at p, after digits_one_by_one digits of it, eight
+// The rest of a long run at p, after the digits read one by one, eight
 // bytes at a time: the digits each word starts with, then their value, with
 // no branch on where the run ends.  Where fewer than eight bytes are left,
-// the text's last eight are read and shifted down, zeros above what is left;
-// they start no earlier than the run's digits already read.  Out of line, as
-// few runs reach it.
+// the text's last eight are read and shifted down, zeros above what is left.
+// Out of line, as few runs reach it.
 [[gnu::noinline]] DigitRun long_digit_run(const char *p, std::uint64_t w) {
-    static_assert(digits_one_by_one >= 6, "the text's last eight bytes lie within it");
     const char *text_end = p + std::strlen(p);
     for (;;) {
         const std::ptrdiff_t left = text_end - p;
         std::uint64_t word;
         if (left >= 8) {
             word = numbers::load_little64(p);
-        } else if (left >= 2) {
+        } else if (left >= words_left_min) {
             word = numbers::load_little64(text_end - 8) >> (8 * (8 - left));
         } else {
             for (; numbers::is_decimal_digit(*p); ++p) w = w * 10 + static_cast<std::uint64_t>(*p - '0');
@@ -164,9 +173,10 @@ struct DigitRun {
 }
 
 // Reads the run of decimal digits at p onto w (w x 10 + each digit, modulo
-// 2^64).
+// 2^64), its first one_by_one digits one by one.
+template <int one_by_one>
 [[gnu::always_inline]] inline DigitRun digit_run(const char *p, std::uint64_t w) {
-    for (int i = 0; i < digits_one_by_one; ++i, ++p) {
+    for (int i = 0; i < one_by_one; ++i, ++p) {
         const auto digit = static_cast<unsigned char>(*p - '0');
         if (digit > 9) return {p, w};
         w = w * 10 + digit;
@@ -208,12 +218,12 @@ Significand long_significand(const char *mantissa, const char *integer_end, long
     t.negative = *p == '-';
     p += t.negative || *p == '+';
     t.mantissa = p;
-    DigitRun run = digit_run(p, 0);  // every digit, modulo 2^64
+    DigitRun run = digit_run<integer_digits_one_by_one>(p, 0);  // every digit, modulo 2^64
     const char *integer_end = p = run.end;
     long long decimals = 0;
     if (*p == '.') {
         const char *fraction = ++p;
-        run = digit_run(p, run.w);
+        run = digit_run<fraction_digits_one_by_one>(p, run.w);
         p = run.end;
         decimals = p - fraction;
     }
