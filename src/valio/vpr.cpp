@@ -261,9 +261,10 @@ void print_labelled(console::Sink &out, const char *name, const char *text, std:
         out.write(text, length);
         return;
     }
+    // The line is bytes with a length, written as such: no terminator.
     char line[line_capacity];
-    std::memcpy(line, name, name_length);
-    std::memcpy(line + name_length, " = ", 3);
+    std::memcpy(line, name, name_length);       // NOLINT(bugprone-not-null-terminated-result)
+    std::memcpy(line + name_length, " = ", 3);  // NOLINT(bugprone-not-null-terminated-result)
     std::memcpy(line + label_length, text, length);
     out.write(line, label_length + length);
 }
