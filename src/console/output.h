@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "console/held_write.h"
+
 namespace console {
 
 // Writes n bytes to standard output; returns false if they could not be written.
@@ -16,7 +18,7 @@ bool note_failed_out();
 // skipped.
 #if defined(__GLIBC__)
 inline bool write_out_held(const char *text, std::size_t n) {
-    return n == 0 || fwrite_unlocked(text, 1, n, stdout) == n || note_failed_out();
+    return n == 0 || write_held(text, n, stdout) == n || note_failed_out();
 }
 #else
 bool write_out_held(const char *text, std::size_t n);

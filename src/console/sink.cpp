@@ -4,22 +4,10 @@
 #include <cstring>
 
 #include "console/binary_streams.h"
+#include "console/held_write.h"
 #include "console/output.h"
 
 namespace console {
-namespace {
-
-// The caller holds the stream's lock (stream_lock.h): the C library need not
-// take it again for each piece.
-std::size_t write_held(const char *text, std::size_t n, std::FILE *stream) {
-#if defined(__GLIBC__)
-    return fwrite_unlocked(text, 1, n, stream);
-#else
-    return std::fwrite(text, 1, n, stream);
-#endif
-}
-
-}  // namespace
 
 bool Sink::note(bool ok) {
     if (!ok && error_ == 0) {

@@ -1,0 +1,33 @@
+// Bytes written to a stream whose lock the caller holds (stream_lock.h), as
+// fwrite would write them, without a call where they fit the room left in
+// the stream's buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace console {
+
+// The count of bytes written: n, or fewer when the stream failed.
+inline std::size_t write_held(const char *text, std::size_t n, std::FILE *stream) {
+#if defined(__GLIBC__)
+    // The C library's own putc_unlocked stores a byte straight into the
+    // buffer while its write pointer lies below its write end, and copying n
+    // bytes that fit is n such stores.  A line-buffered or unbuffered stream
+    // keeps its write end at or below its write pointer, so each of its
+    // writes still goes through fwrite, which sends the line; so does a
+    // stream's first write, which fixes its orientation (_mode < 0: bytes).
+    const std::ptrdiff_t room = stream->_IO_write_end - stream->_IO_write_ptr;
+    if (stream->_mode < 0 && room >= 0 && n <= static_cast<std::size_t>(room)) {
+        if (n > 0) std::memcpy(stream->_IO_write_ptr, text, n);
+        stream->_IO_write_ptr += n;
+        return n;
+    }
+    return fwrite_unlocked(text, 1, n, stream);
+#else
+    return std::fwrite(text, 1, n, stream);
+#endif
+}
+
+}  // namespace console
