@@ -754,8 +754,9 @@ inline int lone_fixed_precision(const char *fmt) {
 }
 
 // The text of a lone fixed conversion of a nonzero finite double, as run()
-// gives it, without a format to parse; -1 when it does not apply.
-inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
+// gives it, without a format to parse; -1 when it does not apply.  Inlined
+// into its two callers, so that the usual call sets up one frame, not two.
+[[gnu::always_inline]] inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
     // By the bits alone: comparing a signalling NaN raises the invalid
     // operation.
     if (!numbers::is_finite(v) || numbers::is_zero(v)) return -1;

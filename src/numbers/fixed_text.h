@@ -142,19 +142,26 @@ inline char *integer_word(char *p, std::uint64_t integer, long integer_digits, b
     return p + integer_digits + commas;
 }
 
-// The integer digits in groups of three, with commas between them.
+// The integer digits, 7 to 16 of them, in groups of three with commas
+// between them: all 16 places are written as two words at once, and the
+// groups copied from there.
 inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits) {
+    constexpr std::uint64_t ten8 = 100000000u;
+    char digits[digit_count];
+    write_eight_digits(digits, static_cast<std::uint32_t>(integer / ten8));
+    write_eight_digits(digits + 8, static_cast<std::uint32_t>(integer % ten8));
     const DigitGroups groups = digit_groups(integer_digits);
-    long rest_groups = groups.commas;
-    const PowerOfTenSplit top = split_at_power_of_ten(integer, static_cast<int>(3 * rest_groups));
-    p = write_exact_digits(p, top.quotient, static_cast<int>(groups.first));
-    std::uint64_t rest = top.remainder;
-    while (rest_groups-- > 0) {
-        *p++ = ',';
-        const PowerOfTenSplit next =
-            rest_groups > 0 ? split_at_power_of_ten(rest, static_cast<int>(3 * rest_groups)) : PowerOfTenSplit{rest, 0};
-        p = write_exact_digits(p, next.quotient, 3);
-        rest = next.remainder;
+    const char *from = digits + digit_count - integer_digits;
+    // Three bytes whatever the first group's length: a comma and the next
+    // group overwrite what is not its own, and at least two groups follow.
+    std::memcpy(p, from, 3);
+    p += groups.first;
+    from += groups.first;
+    for (long group = 0; group < groups.commas; ++group) {
+        *p = ',';
+        std::memcpy(p + 1, from, 3);
+        p += 4;
+        from += 3;
     }
     return p;
 }

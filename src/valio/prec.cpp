@@ -218,7 +218,8 @@ int valio::prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t
 namespace {
 
 // The trailing decimal zeros of r, below 10^8; 8 for 0.  Every power of ten
-// that divides r adds one, without a branch to mispredict.
+// that divides r adds one, without a branch to mispredict: the tests are
+// independent of each other, so they take less time than their count says.
 int trailing_zeros8(std::uint32_t r) {
     return (r % 10 == 0 ? 1 : 0) + (r % 100 == 0 ? 1 : 0) + (r % 1000 == 0 ? 1 : 0) +
            (r % 10000 == 0 ? 1 : 0) + (r % 100000 == 0 ? 1 : 0) + (r % 1000000 == 0 ? 1 : 0) +
@@ -268,11 +269,44 @@ int fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) 
     return meets ? count : max_count;
 }
 
+// prec's count of a double under "f" whose digits v place their point from 7
+// on (magnitudes from 10^6).  There one unit of the 16th digit, U =
+// 10^(point - 16), is not below the tolerance, and a trial 4U or more from v
+// misses: the value lies within U / 2 of v and the double read back within
+// 1.11U of the trial.  The counts from L = 16 - point on (at most 9) keep
+// all 16 digits, so their trial is v.  Below L, a trial lies within 3U of v
+// only where the last digit of v is 0 to 3 and the dropped digits before it
+// are zeros, or it is 7 to 9 and they are nines; all those counts round to
+// one and the same trial, and the least of them decides for it.  So at most
+// two trials are read back, in the order the search would read them.  Kept
+// out of line: inlined, its registers cost the commoner counts below 10^6.
+[[gnu::noinline]] int large_fixed_count(double x, const numbers::SixteenUnits &u) {
+    const int decimals = digit_count - u.point;  // L, at most 9; not above 0: no decimals among the 16
+    const auto meets = [&](std::uint64_t r) { return meets_tolerance(x, read_back(r, u.point, u.negative), false); };
+    const numbers::PowerOfTenSplit last = numbers::split_at_power_of_ten(u.units, 1);
+    const bool down = last.remainder <= 3, up = last.remainder >= 7;
+    if (decimals > 0 && (down || up)) {
+        // The zeros (or, one added, the nines) before the last digit, which
+        // a count may drop with it; L - 1 of them take every count.
+        constexpr std::uint64_t ten8 = 100000000u;
+        const auto before = static_cast<std::uint32_t>((last.quotient + (up ? 1 : 0)) % ten8);
+        const int least = std::max(0, decimals - 1 - trailing_zeros8(before));
+        const std::uint64_t r = down ? u.units - last.remainder : u.units + (10 - last.remainder);
+        if (meets(r)) return least;
+        if (r == u.units) return valio::no_count;  // the trial of every count from `least` on
+    }
+    return meets(u.units) ? std::max(decimals, 0) : valio::no_count;
+}
+
 }  // namespace
 
 int valio::prec_of_units(double x, const numbers::SixteenUnits &u, char letter, bool single) {
-    if (!single && (letter == 'f' || letter == 'F') && u.point >= -9 && u.point <= 6)
-        return fixed_count(x, u, deciding_bounds(u.point, false));
+    if (!single && (letter == 'f' || letter == 'F')) {
+        // Below 10^-10 count 0 already meets: its trial 0 reads back as 0.
+        if (u.point < -9) return 0;
+        if (u.point <= 6) return fixed_count(x, u, deciding_bounds(u.point, false));
+        return large_fixed_count(x, u);
+    }
     return valio::prec_of_digits(x, numbers::digits_of(u), u.units, letter, single);
 }
 

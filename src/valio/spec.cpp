@@ -59,9 +59,37 @@ const char *opening(const char *p) {
     return nullptr;
 }
 
-Spec read_spec(const char *text) {
-    // A null spec reads as the empty one, which names no type.
-    if (text == nullptr) text = "";
+// The kinds of character in "l", a floating letter and a line feed or
+// nothing, which most calls pass ("lf", "le\n"); 0 for any other text.  Its
+// end is set to the terminator.
+[[gnu::always_inline]] inline unsigned short_spec_bits(const char *text, const char *&end) {
+    if (text[0] != 'l') return 0;
+    const unsigned letter = character_bits[static_cast<unsigned char>(text[1])];
+    if ((letter & floating_bit) == 0) return 0;
+    // text[1] is no terminator, nor text[2] where this reads text[3].
+    const bool line_feed = text[2] == '\n';
+    if (text[2] != '\0' && !(line_feed && text[3] == '\0')) return 0;
+    end = text + (line_feed ? 3 : 2);
+    return character_bits['l'] | letter | (line_feed ? character_bits['\n'] : 0u);
+}
+
+// The spec of a text that short_spec_bits() recognised, ending at `end`, with
+// every field as the pass below would set it.
+Spec short_spec(const char *text, const char *end, unsigned present) {
+    Spec s{};
+    s.text = text;
+    s.first_floating = s.letter = text + 1;
+    s.line_feed = end - text == 3;
+    s.length = static_cast<std::size_t>(end - text);
+    s.code = code_of_set[present & (letter_sets - 1)];
+    s.suffix = text + 2;
+    s.suffix_length = s.line_feed ? 1 : 0;
+    return s;
+}
+
+// Any other spec, read in one pass; kept out of line, so that the short
+// specs pay nothing for it.
+[[gnu::noinline]] Spec scanned_spec(const char *text) {
     Spec s{};
     s.text = text;
     // One pass notes which kinds of character occur; only where a floating
@@ -83,6 +111,15 @@ Spec read_spec(const char *text) {
     s.suffix = s.letter ? s.letter + 1 : p;
     s.suffix_length = static_cast<std::size_t>(p - s.suffix);
     return s;
+}
+
+Spec read_spec(const char *text) {
+    // A null spec reads as the empty one, which names no type.
+    if (text == nullptr) text = "";
+    // The commonest specs are recognised whole, without the pass.
+    const char *end = text;
+    const unsigned present = short_spec_bits(text, end);
+    return present != 0 ? short_spec(text, end, present) : scanned_spec(text);
 }
 
 }  // namespace valio

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "numbers/decimal_text.h"
+#include "numbers/fixed_text.h"
 #include "numbers/float_bits.h"
 #include "engines/format.h"
 #include "floating/rounding_guard.h"
@@ -66,6 +67,7 @@ struct ValueText {
     bool grouped = false;             // its commas are in, or it has no place for one
     bool by_engineering = false;      // the engineering stage writes it
     numbers::SixteenUnits known{};    // the value's digits where the count needed them; units 0 when not
+    std::size_t literal_from = 0;     // no line feed before it
 };
 
 // How the first stage left the text.
@@ -118,6 +120,37 @@ bool holds_e(const char *text) {
     return false;
 }
 
+// The fixed text of a finite value with `count` decimals, its commas in, and
+// the suffix after it, written once into the text buffer.
+Written grouped_fixed_text(ValueText &t, const Spec &spec, int count) {
+    const numbers::FixedForm f = numbers::fixed_form(t.known, count, count > 0);
+    // An exact zero, -0.0 too, shows no "-".
+    const std::size_t sign = t.known.negative && t.known.units != 0 ? 1 : 0;
+    const std::size_t used = sign + numbers::fixed_length(f, true);
+    t.length = used + spec.suffix_length;
+    // The count and the suffix passed the format's length, so the buffer
+    // holds the longest such text (see value_text_capacity).
+    if (t.length >= sizeof t.text) return Written::TooLong;  // GCOVR_EXCL_BR_LINE: never
+    // Only the Integers route stores past the text's end, and its texts are
+    // short (a sign, 16 integer digits, their commas, a point, 16 decimals):
+    // the buffer has room for that spill.
+    constexpr std::size_t sixteen = numbers::significant_digits;
+    static_assert(1 + sixteen + sixteen / 3 + 1 + sixteen + numbers::fixed_spill < value_text_capacity);
+    t.text[0] = '-';
+    char *end = numbers::write_fixed(t.text + sign, f, true);
+    // A suffix of one character, the line feed of most calls, needs no call
+    // to copy.
+    if (spec.suffix_length == 1)
+        *end = *spec.suffix;
+    else
+        std::memcpy(end, spec.suffix, spec.suffix_length);
+    end[spec.suffix_length] = '\0';
+    t.number = {0, used};
+    t.literal_from = used;  // digits, commas, a sign and a point hold no line feed
+    t.grouped = true;
+    return Written::Text;
+}
+
 // The text of a floating value under a bare spec, and where its number lies.
 // Under "e" and "E" the text of a finite value always holds an exponent, and
 // under "f" and "F" a suffix holding "e" calls for engineering notation: only
@@ -150,17 +183,15 @@ Written bare_floating_text(ValueText &t, const void *value, const Spec &spec) {
         t.by_engineering = true;
         return Written::Text;
     }
+    if (finite && fixed_form) return grouped_fixed_text(t, spec, count);
     const std::size_t cap = sizeof t.text;
-    t.grouped = finite && fixed_form;
-    const int n = t.grouped ? engines::format_fixed(t.text, cap, t.known, count, true)
-                            : engines::format_floating(t.text, cap, letter, count, x, numbers::digits_of(t.known),
-                                                       t.known.units);
+    const int n = engines::format_floating(t.text, cap, letter, count, x, numbers::digits_of(t.known), t.known.units);
     if (n < 0) return Written::Refused;  // GCOVR_EXCL_BR_LINE: a finite count, no text near INT_MAX
     const auto used = static_cast<std::size_t>(n);
     t.number = {0, used};
     if (spec.suffix_length > 0 && used < cap) {  // GCOVR_EXCL_BR_LINE: value_text_capacity holds it
         const std::size_t room = cap - 1 - used;
-        const std::size_t k = spec.suffix_length < room ? spec.suffix_length : room;
+        const std::size_t k = spec.suffix_length < room ? spec.suffix_length : room;  // GCOVR_EXCL_BR_LINE: as above
         std::memcpy(t.text + used, spec.suffix, k);
         t.text[used + k] = '\0';
     }
@@ -264,9 +295,10 @@ bool valio::print_value(console::Sink &out, const char *name, const void *value,
 
     print_label(out, name);
     out.write(t.text, t.length);
-    // An engineering number holds no line feed: only its suffix is searched,
-    // and the search, whose length varies from value to value, stays short.
-    const char *begin = t.text + (t.by_engineering ? t.number.length : 0), *end = t.text + t.length;
+    // A number holds no line feed: only the literal text after it is
+    // searched, and the search, whose length would vary from value to value,
+    // stays short.
+    const char *begin = t.text + (t.by_engineering ? t.number.length : t.literal_from), *end = t.text + t.length;
     if (spec.line_feed && std::find(begin, end, '\n') == end) out.write("\n");
     return true;
 }

@@ -34,6 +34,11 @@ TEST(ReadSpec, ConversionLetterAndSuffix) {
         {"hd", -1, ""},
         {"", -1, ""},
         {"gEf", 0, "Ef"},           // the leftmost of several
+        {"le\n", 1, "\n"},
+        {"lG", 1, ""},
+        {"lf\n\n", 1, "\n\n"},      // one character past the short forms
+        {"lfe", 1, "e"},
+        {"lf\n ", 1, "\n "},
     };
     for (const Case &c : cases) {
         const valio::Spec spec = valio::read_spec(c.spec);
@@ -57,6 +62,11 @@ TEST(ReadSpec, WhatTheRoutinesTakeFromTheText) {
     };
     const Row rows[] = {
         {"lf", VT_DOUBLE, false, false, 1},
+        {"lf\n", VT_DOUBLE, false, true, 1},
+        {"lE\n", VT_DOUBLE, false, true, 1},
+        {"lf\n\n", VT_DOUBLE, false, true, 1},
+        {"lfe", VT_DOUBLE, false, false, 1},
+        {"ld\n", VT_LONG, false, true, -1},
         {"Rate %lf", VT_DOUBLE, true, false, 3},   // the first floating letter is the "e" of Rate
         {"100%%", -1, true, false, -1},
         {"\nlf", VT_DOUBLE, false, true, 2},
