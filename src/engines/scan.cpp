@@ -457,24 +457,11 @@ bool is_double_conversion(const char *fmt) {
 
 }  // namespace
 
-// On x86-64 (ELF, GCC) each entry point is built twice, the second for
-// processors of the x86-64-v3 level, and the loader picks one at start-up.
-// Every number read counts its significand's leading zeros, on the longest
-// chain of its rounding, and the baseline has only BSR for that, several
-// times slower than the LZCNT of the newer level on the processors we
-// measure on: short decimals are read about 4% faster for it.  Both builds
-// do the same integer arithmetic, so read the same values.
-#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__clang__)
-#define SCANNER_ENTRY [[gnu::target_clones("arch=x86-64-v3", "default")]]
-#else
-#define SCANNER_ENTRY
-#endif
-
-SCANNER_ENTRY int scan(const char *text, const char *fmt, void *target) {
+int scan(const char *text, const char *fmt, void *target) {
     return is_double_conversion(fmt) ? scan_double(text, target) : scan_other(text, fmt, target);
 }
 
-SCANNER_ENTRY int scan_into(const char *text, ScanTarget kind, void *target) {
+int scan_into(const char *text, ScanTarget kind, void *target) {
     if (kind == Target::Double) return scan_double(text, target);
     if (kind == Target::Char) return *text ? store(target, *text) : scan_eof;
     const char *s = skip_space(text);
@@ -482,11 +469,11 @@ SCANNER_ENTRY int scan_into(const char *text, ScanTarget kind, void *target) {
     return scan_number(s, kind, target);
 }
 
-SCANNER_ENTRY double parse_double(const char *text, const char **end) {
+double parse_double(const char *text, const char **end) {
     return parse_decimal<double>(text, end);
 }
 
-SCANNER_ENTRY float parse_float(const char *text, const char **end) {
+float parse_float(const char *text, const char **end) {
     return parse_decimal<float>(text, end);
 }
 
