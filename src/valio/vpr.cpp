@@ -191,7 +191,7 @@ Written bare_floating_text(ValueText &t, const void *value, const Spec &spec) {
     t.number = {0, used};
     if (spec.suffix_length > 0 && used < cap) {  // GCOVR_EXCL_BR_LINE: value_text_capacity holds it
         const std::size_t room = cap - 1 - used;
-        const std::size_t k = spec.suffix_length < room ? spec.suffix_length : room;
+        const std::size_t k = spec.suffix_length < room ? spec.suffix_length : room;  // GCOVR_EXCL_BR_LINE: as above
         std::memcpy(t.text + used, spec.suffix, k);
         t.text[used + k] = '\0';
     }
