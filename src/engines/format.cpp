@@ -440,7 +440,7 @@ void put_finite(Sink &out, const ConversionSpec &spec, numbers::Digits &d, std::
     // positive value would); a negative value that rounds to zero keeps its
     // "-": -0.001 under "%.2f" is "-0.00".
     char sign = sign_for(d.negative && !zero, spec.flags);
-    long precision = spec.precision == no_precision ? 6 : spec.precision;
+    std::int64_t precision = spec.precision == no_precision ? 6 : spec.precision;
     switch (spec.conv) {
     case 'f':
     case 'F': {
@@ -460,14 +460,14 @@ void put_finite(Sink &out, const ConversionSpec &spec, numbers::Digits &d, std::
         // value rounded to P digits, the fixed form with P - 1 - X decimals
         // if P > X >= -4, else the exponent form with P - 1; then trailing
         // zeros and a bare point go, unless "#".
-        long p = precision == 0 ? 1 : precision;
+        std::int64_t p = precision == 0 ? 1 : precision;
         round_to(d, p);
-        long x = zero ? 0 : d.point - 1;
+        std::int64_t x = zero ? 0 : d.point - 1;
         bool fixed = p > x && x >= -4;
-        long decimals = fixed ? p - 1 - x : p - 1;
+        std::int64_t decimals = fixed ? p - 1 - x : p - 1;
         if (!alt) {
-            long kept = static_cast<long>(significant(d));
-            long shown = fixed ? kept - (x + 1) : kept - 1;
+            std::int64_t kept = static_cast<std::int64_t>(significant(d));
+            std::int64_t shown = fixed ? kept - (x + 1) : kept - 1;
             if (shown < 0) shown = 0;
             if (shown < decimals) decimals = shown;
         }

@@ -7,6 +7,8 @@
 // blank or the start of the number.
 #pragma once
 
+#include <cstdint>
+
 namespace numbers {
 
 // The commas of the rule in a text whose integer part ends at `end`;
@@ -24,21 +26,21 @@ constexpr Index comma_places(Index end, DigitBefore digit_before, Visit visit) {
 }
 
 struct DigitGroups {
-    long commas;
-    long first;  // digits before the first comma: 1 to 3 (0 for no digit)
+    std::int64_t commas;
+    std::int64_t first;  // digits before the first comma: 1 to 3 (0 for no digit)
 };
 
 // The rule over a number's integer digits alone, `digits` of them: a digit
 // is in front of every place, so a comma goes before every third digit from
 // the end but the first, worked out without looking at the places.
-constexpr DigitGroups digit_groups(long digits) {
-    const long commas = digits > 0 ? (digits - 1) / 3 : 0;
+constexpr DigitGroups digit_groups(std::int64_t digits) {
+    const std::int64_t commas = digits > 0 ? (digits - 1) / 3 : 0;
     return {commas, digits - 3 * commas};
 }
 
 constexpr bool groups_follow_the_rule() {
-    for (long n = 0; n <= 400; ++n)
-        if (digit_groups(n).commas != comma_places(n, [](long) { return true; }, [](long) {})) return false;
+    for (std::int64_t n = 0; n <= 400; ++n)
+        if (digit_groups(n).commas != comma_places(n, [](std::int64_t) { return true; }, [](std::int64_t) {})) return false;
     return true;
 }
 static_assert(groups_follow_the_rule(), "a run of digits is grouped by the rule");

@@ -35,13 +35,13 @@ struct FixedForm {
     enum class Route : unsigned char { Integers, Units, Digits };
     Route route;
     bool point;     // a "." follows the integer part
-    long decimals;
-    long integer_digits;     // integer digits; 1 for a zero integer part
+    std::int64_t decimals;
+    std::int64_t integer_digits;     // integer digits; 1 for a zero integer part
     // Integers: the integer part and the decimals.
     std::uint64_t integer, fraction;
     // Units: the kept digits rounded, their number and the zeros past them.
     std::uint64_t kept;
-    long kept_length, zeros;
+    std::int64_t kept_length, zeros;
     // Digits: the digit string rounded to the kept digits.
     Digits digits;
 };
@@ -63,15 +63,15 @@ struct BufferOut {
 // Writes the digits at indices [from, from + count) of `d` to out; indices
 // outside the 16 stored digits are zeros.
 template <class Out>
-void put_digit_run(Out &out, const Digits &d, long from, std::size_t count) {
-    const long end = from + static_cast<long>(count);
+void put_digit_run(Out &out, const Digits &d, std::int64_t from, std::size_t count) {
+    const std::int64_t end = from + static_cast<std::int64_t>(count);
     if (from < 0) {
-        const long zeros = (end < 0 ? end : 0) - from;
+        const std::int64_t zeros = (end < 0 ? end : 0) - from;
         out.fill('0', static_cast<std::size_t>(zeros));
         from += zeros;
     }
     if (from < end && from < significant_digits) {
-        const long stop = end < significant_digits ? end : significant_digits;
+        const std::int64_t stop = end < significant_digits ? end : significant_digits;
         out.put(d.d + from, static_cast<std::size_t>(stop - from));
         from = stop;
     }
@@ -87,19 +87,19 @@ constexpr int digit_count = significant_digits;
 // Kept digits past the 16th are zeros appended to the decimals; kept digits
 // of none or fewer (a value below one unit of the last decimal) round to 0,
 // or to that unit when the first digit is 5 or more.
-[[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, long kept, long decimals, FixedForm &f) {
-    const long point = kept - decimals;  // integer digits among the 16
+[[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, std::int64_t kept, std::int64_t decimals, FixedForm &f) {
+    const std::int64_t point = kept - decimals;  // integer digits among the 16
     if (point > digit_count || decimals > digit_count) return false;
     // The rounded digits q and the integer part of the unrounded ones are
     // two divisions of the same integer, worked out side by side; q then
     // differs from the integer part's digits only in its decimals, or by a
     // carry that makes them 10^decimals.  Which case a value takes varies
     // from value to value, so each is picked, not branched to.
-    const long dropped = kept < 0 ? digit_count : kept > digit_count ? 0 : digit_count - kept;
-    const long zeros = kept > digit_count ? kept - digit_count : 0;
+    const std::int64_t dropped = kept < 0 ? digit_count : kept > digit_count ? 0 : digit_count - kept;
+    const std::int64_t zeros = kept > digit_count ? kept - digit_count : 0;
     const std::uint64_t rounded = dropped > 0 ? rounded_off(units, static_cast<int>(dropped)).kept : units;
     const std::uint64_t q = kept < 0 ? 0 : rounded;
-    const long below_point = point < 1 ? digit_count : point > digit_count - 1 ? 1 : digit_count - point;
+    const std::int64_t below_point = point < 1 ? digit_count : point > digit_count - 1 ? 1 : digit_count - point;
     const std::uint64_t upper = split_at_power_of_ten(units, static_cast<int>(below_point)).quotient;
     const std::uint64_t integer_units = point >= digit_count ? units : upper;
     std::uint64_t integer = point > 0 ? integer_units : 0;
@@ -118,24 +118,24 @@ constexpr int digit_count = significant_digits;
 }
 
 // The Units route, when the body is short.
-inline bool unit_digits(std::uint64_t units, long kept, long decimals, bool point, FixedForm &f) {
-    if (kept < 1 || decimals > static_cast<long>(short_fixed_body)) return false;
+inline bool unit_digits(std::uint64_t units, std::int64_t kept, std::int64_t decimals, bool point, FixedForm &f) {
+    if (kept < 1 || decimals > static_cast<std::int64_t>(short_fixed_body)) return false;
     f.kept = kept < digit_count ? rounded_off(units, static_cast<int>(digit_count - kept)).kept : units;
     f.zeros = kept < digit_count ? 0 : kept - digit_count;  // the digits past the 16th, which print as 0
-    f.kept_length = static_cast<long>(decimal_length(f.kept));
-    const long integer_digits = f.kept_length + f.zeros - decimals;  // the point, raised by a carry
+    f.kept_length = static_cast<std::int64_t>(decimal_length(f.kept));
+    const std::int64_t integer_digits = f.kept_length + f.zeros - decimals;  // the point, raised by a carry
     f.integer_digits = integer_digits > 0 ? integer_digits : 1;
-    const long body = f.integer_digits + (point ? 1 : 0) + decimals;
-    return body <= static_cast<long>(short_fixed_body);
+    const std::int64_t body = f.integer_digits + (point ? 1 : 0) + decimals;
+    return body <= static_cast<std::int64_t>(short_fixed_body);
 }
 
 // Up to six integer digits, and the comma grouping gives them, as one word:
 // however many digits and commas there are, no branch decides it.
-inline char *integer_word(char *p, std::uint64_t integer, long integer_digits, bool grouped) {
+inline char *integer_word(char *p, std::uint64_t integer, std::int64_t integer_digits, bool grouped) {
     const std::uint64_t digits = eight_digit_chars(static_cast<std::uint32_t>(integer)) >> (8 * (8 - integer_digits));
     const DigitGroups groups = digit_groups(grouped ? integer_digits : 0);
-    const long commas = groups.commas;
-    const long first = integer_digits - 3 * commas;
+    const std::int64_t commas = groups.commas;
+    const std::int64_t first = integer_digits - 3 * commas;
     const std::uint64_t low = (std::uint64_t{1} << (8 * first)) - 1;
     const std::uint64_t split = (digits & low) | (std::uint64_t{','} << (8 * first)) | ((digits & ~low) << 8);
     store_little64(p, commas != 0 ? split : digits);
@@ -145,7 +145,7 @@ inline char *integer_word(char *p, std::uint64_t integer, long integer_digits, b
 // The integer digits, 7 to 16 of them, in groups of three with commas
 // between them: all 16 places are written as two words at once, and the
 // groups copied from there.
-inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits) {
+inline char *grouped_digits(char *p, std::uint64_t integer, std::int64_t integer_digits) {
     constexpr std::uint64_t ten8 = 100000000u;
     char digits[digit_count];
     write_eight_digits(digits, static_cast<std::uint32_t>(integer / ten8));
@@ -157,7 +157,7 @@ inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits)
     std::memcpy(p, from, 3);
     p += groups.first;
     from += groups.first;
-    for (long group = 0; group < groups.commas; ++group) {
+    for (std::int64_t group = 0; group < groups.commas; ++group) {
         *p = ',';
         std::memcpy(p + 1, from, 3);
         p += 4;
@@ -173,7 +173,7 @@ inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits)
         p = grouped ? grouped_digits(p, f.integer, f.integer_digits) : write_exact_digits(p, f.integer, static_cast<int>(f.integer_digits));
     *p = '.';
     p += f.point ? 1 : 0;
-    const long decimals = f.decimals;
+    const std::int64_t decimals = f.decimals;
     if (decimals > 8) return write_exact_digits(p, f.fraction, static_cast<int>(decimals));
     // Up to eight decimals, none included, as one word with no branch on
     // their number.
@@ -187,16 +187,16 @@ inline char *grouped_digits(char *p, std::uint64_t integer, long integer_digits)
 inline char *write_units(char *p, const FixedForm &f) {
     char runs[digit_runs_length];
     const char *digits = decimal_digits(f.kept, runs);
-    const long length = f.kept_length, integer_digits = length + f.zeros - f.decimals;
+    const std::int64_t length = f.kept_length, integer_digits = length + f.zeros - f.decimals;
     if (integer_digits > 0) {
         // Integer digits, then decimals, from the digits and then zeros.
-        const long from_digits = integer_digits < length ? integer_digits : length;
+        const std::int64_t from_digits = integer_digits < length ? integer_digits : length;
         std::memcpy(p, digits, static_cast<std::size_t>(from_digits));
         p += from_digits;
         std::memset(p, '0', static_cast<std::size_t>(integer_digits - from_digits));
         p += integer_digits - from_digits;
         if (f.point) *p++ = '.';
-        const long rest = length - from_digits;
+        const std::int64_t rest = length - from_digits;
         std::memcpy(p, digits + from_digits, static_cast<std::size_t>(rest));
         std::memset(p + rest, '0', static_cast<std::size_t>(f.decimals - rest));
         return p + f.decimals;
@@ -213,7 +213,7 @@ inline char *write_units(char *p, const FixedForm &f) {
 }  // namespace fixed_detail
 
 // The fixed form of `d` (already rounded to the digits it keeps).
-inline FixedForm fixed_form_of_rounded(const Digits &d, long decimals, bool point) {
+inline FixedForm fixed_form_of_rounded(const Digits &d, std::int64_t decimals, bool point) {
     FixedForm f;
     f.route = FixedForm::Route::Digits;
     f.point = point;
@@ -225,21 +225,21 @@ inline FixedForm fixed_form_of_rounded(const Digits &d, long decimals, bool poin
 
 // Rounds d half away from zero to `count` significant digits (any count);
 // a result of zero reads 0 with point 1.
-inline void round_to(Digits &d, long count) {
+inline void round_to(Digits &d, std::int64_t count) {
     const int n = count > INT_MAX ? INT_MAX : static_cast<int>(count < INT_MIN ? INT_MIN : count);
     if (!round_half_away(d, n)) d.point = 1;
 }
 
 // The fixed form of the digit string `d`, which this rounds to the digits
 // `decimals` keeps.
-inline FixedForm fixed_form(Digits d, long decimals, bool point) {
+inline FixedForm fixed_form(Digits d, std::int64_t decimals, bool point) {
     round_to(d, d.point + decimals);
     return fixed_form_of_rounded(d, decimals, point);
 }
 
 namespace fixed_detail {
 
-[[gnu::noinline]] inline FixedForm digit_string_form(const SixteenUnits &u, long decimals, bool point) {
+[[gnu::noinline]] inline FixedForm digit_string_form(const SixteenUnits &u, std::int64_t decimals, bool point) {
     return fixed_form(digits_of(u), decimals, point);
 }
 
@@ -247,9 +247,9 @@ namespace fixed_detail {
 
 // The fixed form of the value whose 16 digits are `u` (units 0 for zero).
 // Only the fields of the route taken are set.
-[[gnu::always_inline]] inline FixedForm fixed_form(const SixteenUnits &u, long decimals, bool point) {
+[[gnu::always_inline]] inline FixedForm fixed_form(const SixteenUnits &u, std::int64_t decimals, bool point) {
     if (u.units != 0) {
-        const long kept = u.point + decimals;
+        const std::int64_t kept = u.point + decimals;
         FixedForm f;
         f.point = point;
         f.decimals = decimals;
@@ -263,7 +263,7 @@ namespace fixed_detail {
 
 // The length of the text, sign excluded, commas included when grouped.
 inline std::size_t fixed_length(const FixedForm &f, bool grouped) {
-    const long commas = grouped ? digit_groups(f.integer_digits).commas : 0;
+    const std::int64_t commas = grouped ? digit_groups(f.integer_digits).commas : 0;
     return static_cast<std::size_t>(f.integer_digits + commas + (f.point ? 1 : 0) + f.decimals);
 }
 
@@ -277,7 +277,7 @@ void put_fixed_digits(Out &out, const FixedForm &f, bool grouped) {
     } else if (grouped) {
         const DigitGroups groups = digit_groups(d.point);
         put_digit_run(out, d, 0, static_cast<std::size_t>(groups.first));
-        for (long at = groups.first; at < d.point; at += 3) {
+        for (std::int64_t at = groups.first; at < d.point; at += 3) {
             out.put(',');
             put_digit_run(out, d, at, 3);
         }

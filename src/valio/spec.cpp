@@ -75,7 +75,7 @@ const char *opening(const char *p) {
 
 // The spec of a text that short_spec_bits() recognised, ending at `end`, with
 // every field as the pass below would set it.
-Spec short_spec(const char *text, const char *end, unsigned present) {
+[[gnu::always_inline]] inline Spec short_spec(const char *text, const char *end, unsigned present) {
     Spec s{};
     s.text = text;
     s.first_floating = s.letter = text + 1;

@@ -124,8 +124,9 @@ bool holds_e(const char *text) {
 // the suffix after it, written once into the text buffer.
 Written grouped_fixed_text(ValueText &t, const Spec &spec, int count) {
     const numbers::FixedForm f = numbers::fixed_form(t.known, count, count > 0);
-    // An exact zero, -0.0 too, shows no "-".
-    const std::size_t sign = t.known.negative && t.known.units != 0 ? 1 : 0;
+    // An exact zero, -0.0 too, shows no "-".  The sign varies from value to
+    // value, so it is worked out without a branch.
+    const std::size_t sign = static_cast<std::size_t>(t.known.negative) & static_cast<std::size_t>(t.known.units != 0);
     const std::size_t used = sign + numbers::fixed_length(f, true);
     t.length = used + spec.suffix_length;
     // The count and the suffix passed the format's length, so the buffer
@@ -248,6 +249,26 @@ void print_label(console::Sink &out, const char *name) {
     out.write(" = ");
 }
 
+// The label and the text, as print_label() and a write of the text would
+// print them, in one write where they fit one line buffer: each write to a
+// stream costs more than the copies.
+void print_labelled(console::Sink &out, const char *name, const char *text, std::size_t length) {
+    constexpr std::size_t line_capacity = 128;
+    const std::size_t name_length = *name ? std::strlen(name) : 0;
+    const std::size_t label_length = name_length == 0 ? 0 : name_length + 3;
+    if (label_length == 0 || label_length + length > line_capacity) {
+        print_label(out, name);
+        out.write(text, length);
+        return;
+    }
+    // The line is bytes with a length, written as such: no terminator.
+    char line[line_capacity];
+    std::memcpy(line, name, name_length);       // NOLINT(bugprone-not-null-terminated-result)
+    std::memcpy(line + name_length, " = ", 3);  // NOLINT(bugprone-not-null-terminated-result)
+    std::memcpy(line + label_length, text, length);
+    out.write(line, label_length + length);
+}
+
 // vpr into out; false when it refused the call.
 // Inlined into each entry point: vpr on standard output pays no extra call.
 [[gnu::always_inline]] inline bool print_call(console::Sink &out, const char *name, const void *value,
@@ -293,8 +314,7 @@ bool valio::print_value(console::Sink &out, const char *name, const void *value,
     if (t.by_engineering) engineering_stage(t, value, spec);
     if (!t.grouped && spec.code > VT_USHORT) grouping_stage(t);
 
-    print_label(out, name);
-    out.write(t.text, t.length);
+    print_labelled(out, name, t.text, t.length);
     // A number holds no line feed: only the literal text after it is
     // searched, and the search, whose length would vary from value to value,
     // stays short.

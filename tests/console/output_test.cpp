@@ -77,6 +77,28 @@ TEST(Output, FailureWithoutErrnoIsEio) {
 }
 #endif
 
+#if defined(__GLIBC__)  // a stream of the caller's own functions
+// A standard error that holds its bytes and then cannot send them: write_err()
+// and flush_output() both say so, and standard output is not taken for
+// failed.  The child's only report is its exit status.
+TEST(Output, FailedFlushOfStandardErrorIsReported) {
+    testio::Outcome o = testio::run_forked([] {
+        const cookie_io_functions_t refuses{
+            nullptr, [](void *, const char *, std::size_t) -> ssize_t { return 0; }, nullptr, nullptr};
+        std::FILE *held = fopencookie(nullptr, "w", refuses);
+        if (held == nullptr) std::_Exit(77);
+        std::setvbuf(held, nullptr, _IOFBF, 256);
+        stderr = held;
+        std::fputs("y", stderr);  // held, for flush_output() to send
+        const bool flushed = console::flush_output();
+        const bool written = console::write_err("x", 1);
+        std::_Exit((written ? 1 : 0) | (flushed ? 2 : 0) | (console::output_failed() ? 4 : 0));
+    });
+    if (o.status == 77) GTEST_SKIP() << "no stream of our own";
+    EXPECT_EQ(o.status, 0);
+}
+#endif
+
 // A full device: the failure is seen by the write that overflows stdio's
 // buffer or by the flush, and output_failed() remembers it.
 TEST(Output, FailedStandardOutputIsReported) {

@@ -133,6 +133,59 @@ TEST(Sink, StandardOutputFailureIsTheProgramsToo) {
 }
 #endif
 
+#if defined(__GLIBC__)  // a stream of the caller's own functions
+// A stream whose first write takes nothing, and every later one all it is
+// given; what it took, in `taken`.
+std::FILE *failing_once(std::string &taken) {
+    const cookie_io_functions_t once{
+        nullptr,
+        [](void *cookie, const char *bytes, std::size_t n) -> ssize_t {
+            auto &text = *static_cast<std::string *>(cookie);
+            if (text.empty()) {
+                text = "|";  // the failure, once
+                return 0;
+            }
+            text.append(bytes, n);
+            return static_cast<ssize_t>(n);
+        },
+        nullptr, nullptr};
+    std::FILE *f = fopencookie(&taken, "w", once);
+    if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);
+    return f;
+}
+
+// A line whose text failed is a failed line, though its line feed went out.
+TEST(Sink, LineWithAFailedTextFails) {
+    std::string taken;
+    std::FILE *f = failing_once(taken);
+    ASSERT_NE(f, nullptr);
+    console::Sink s = console::Sink::held_stream(f);
+    errno = 0;
+    EXPECT_FALSE(s.put_line("ab"));
+    EXPECT_EQ(taken, "|\n");
+    EXPECT_EQ(s.error(), EIO);
+    EXPECT_EQ(s.length(), 3U);
+    std::clearerr(f);
+    std::fclose(f);
+}
+
+// The same for standard output, in a child process whose failure stays its own.
+TEST(Sink, StandardLineWithAFailedTextFails) {
+    const testio::Outcome o = testio::run_forked([] {
+        std::string taken;
+        std::FILE *f = failing_once(taken);
+        if (f == nullptr) std::_Exit(77);
+        stdout = f;
+        const bool line = console::put_line("ab");
+        std::fprintf(stderr, "%d %s", line, taken.c_str());
+        std::_Exit(0);
+    });
+    if (o.status == 77) GTEST_SKIP() << "no stream of our own";
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "0 |\n");
+}
+#endif
+
 TEST(Sink, StandardOutputGetsEveryByte) {
     for (const bool held : {false, true}) {
         bool flushed = false;

@@ -613,6 +613,12 @@ TEST(Format, EveryRefusalLeavesTheBufferEmpty) {
          [](char *b, std::size_t n) { return engines::format(b, n, "%2147483647fx", 1.0); }},
         {"text longer than INT_MAX, larger buffer", 32,
          [](char *b, std::size_t n) { return engines::format(b, n, "ab%2147483647fx", 1.0); }},
+        // The precision alone is INT_MAX: the kept digits' count goes past
+        // what a 32-bit int holds.
+        {"precision INT_MAX, fixed", 32,
+         [](char *b, std::size_t n) { return engines::format(b, n, "%.*f", INT_MAX, 1.5); }},
+        {"precision INT_MAX, exponent form", 32,
+         [](char *b, std::size_t n) { return engines::format(b, n, "%.2147483647e", 1.5); }},
         {"format_arg, a second conversion", 32,
          [](char *b, std::size_t n) { return engines::format_arg(b, n, "ab%d%d", engines::Arg{engines::Arg::Int, {1}}); }},
         {"format_arg, text longer than INT_MAX", 2,

@@ -234,6 +234,16 @@ TEST(Vpr, HugeFixedFormValuesPrintWhole) {
     EXPECT_EQ(printed("", of(-DBL_MAX), "lf_____________"), expected);
 }
 
+// A label prints the same whether it goes out with its text in one write or,
+// the two too long for that, on its own first.
+TEST(Vpr, LabelsOfEveryLength) {
+    for (std::size_t n = 1; n <= 200; ++n) {
+        const std::string name(n, 'a');
+        EXPECT_EQ(printed(name.c_str(), of(-1234.5), "lf m2\n"), name + " = -1,234.5 m2\n") << n;
+    }
+    EXPECT_EQ(printed("big", of(1e300), "lf\n"), "big = " + grouped("1" + std::string(300, '0')) + "\n");
+}
+
 // A text that passes through no stage prints whole however long it is; a
 // number that would be cut is refused instead.
 TEST(Vpr, LongTexts) {
