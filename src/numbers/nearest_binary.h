@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "numbers/leading_zeros.h"
 #include "numbers/pow5_table.h"
 #include "numbers/uint128.h"
 
@@ -69,7 +70,7 @@ struct Scaled {
 
 template <class F>
 [[gnu::always_inline]] inline Scaled scaled(std::uint64_t w, int q) {
-    const int lz = std::countl_zero(w);
+    const int lz = leading_zeros(w);
     w <<= lz;
     const Pow5 &t = pow5_table[q - pow5_min_exponent];
     const u128::U128 first = u128::product(w, t.high);

@@ -358,20 +358,31 @@ bool plain_decimal_exponent(double a, int &exp10) {
 
 namespace {
 
-// The 16 digits of a (positive, finite) when its decimal exponent is in
-// the exact range, and in units the same digits as one integer; false
-// otherwise.
-inline bool exact_units(double a, std::uint64_t &units, int &point) {
+// The 16 digits of a (positive, finite) as one integer, and its point,
+// when its decimal exponent is in the exact range; units 0 otherwise.
+// Returned, not stored through pointers, so that a caller keeps them in
+// registers.
+struct ExactUnits {
+    std::uint64_t units;
+    int point;
+};
+
+inline ExactUnits exact_units(double a) {
     const FloatFields fields = fields_of(a);
     const int biased = fields.biased;
-    if (biased < kMinBiased || biased > kMaxBiased) return false;
+    if (biased < kMinBiased || biased > kMaxBiased) return {0, 0};
     const std::uint64_t m = fields.fraction | (std::uint64_t{1} << 52);
     const Binade &binade = kBinades[static_cast<std::size_t>(biased - kMinBiased)];
+    // Whether m reaches the binade's power of ten is a coin toss from value
+    // to value: the power of five is picked, and the table's 0 for an
+    // exponent outside the exact range (in the two end binades only) is the
+    // one test of the range.
     const bool reaches = m >= binade.reach;
+    const std::uint64_t pow5 = reaches ? binade.at : binade.below;
+    if (pow5 == 0) return {0, 0};
     int exp10 = binade.exp10 + (reaches ? 1 : 0);
-    if (exp10 < kMinExactExp || exp10 > kMaxExactExp) return false;
     const int n = kMaxExactExp - exp10;
-    const u128::U128 y = u128::product(m, reaches ? binade.at : binade.below);
+    const u128::U128 y = u128::product(m, pow5);
     const int shift = biased - 1075 + n;  // y x 2^shift lies in [10^15, 10^16)
     std::uint64_t q;
     // The bits dropped, moved to the top: past one half when above 2^127, a
@@ -392,9 +403,7 @@ inline bool exact_units(double a, std::uint64_t &units, int &point) {
         q = kTen15;
         ++exp10;
     }
-    point = exp10 + 1;
-    units = q;
-    return true;
+    return {q, exp10 + 1};
 }
 
 void write_sixteen(char *d, std::uint64_t units) {
@@ -403,9 +412,20 @@ void write_sixteen(char *d, std::uint64_t units) {
 }
 
 bool exact_sixteen(double a, Digits &out, std::uint64_t &units) {
-    if (!exact_units(a, units, out.point)) return false;
+    const ExactUnits exact = exact_units(a);
+    if (exact.units == 0) return false;
+    units = exact.units;
+    out.point = exact.point;
     write_sixteen(out.d, units);
     return true;
+}
+
+// sixteen_units() outside the exact range, out of the way of the usual
+// route, which then needs no stack of its own.
+[[gnu::noinline]] SixteenUnits units_from_digits(double value) {
+    std::uint64_t units = 0;
+    const Digits digits = sixteen_digits(value, units);
+    return {units, digits.point, digits.negative};
 }
 
 }  // namespace
@@ -433,12 +453,12 @@ Digits sixteen_digits(double value, std::uint64_t &units) {
 }
 
 SixteenUnits sixteen_units(double value) {
-    SixteenUnits out{0, 1, std::signbit(value)};
+    const bool negative = std::signbit(value);
     const double a = std::fabs(value);
-    if (a == 0 || exact_units(a, out.units, out.point)) return out;
-    const Digits digits = sixteen_digits(value, out.units);
-    out.point = digits.point;
-    return out;
+    if (a == 0) return {0, 1, negative};
+    const ExactUnits exact = exact_units(a);
+    if (exact.units != 0) return {exact.units, exact.point, negative};
+    return units_from_digits(value);
 }
 
 Digits digits_of(const SixteenUnits &u) {
