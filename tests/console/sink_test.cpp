@@ -110,6 +110,53 @@ TEST(Sink, StreamFailuresKeepTheirErrno) {
     }
 }
 
+// A held stream's bytes that fit its buffer are copied into it: a
+// line-buffered or unbuffered stream still sends each line as it ends, and a
+// small full buffer still gets every byte across its edges.
+TEST(Sink, HeldStreamKeepsItsBuffering) {
+    struct Row {
+        const char *why;
+        int mode;
+        std::size_t size;
+        const char *sent_before_flush;
+    } rows[] = {
+        {"line-buffered", _IOLBF, 64, "a%dbcdefgh\n"},
+        {"unbuffered", _IONBF, 0, "a%dbcdefgh\n"},
+        {"a full buffer of 4 bytes", _IOFBF, 4, nullptr},
+    };
+    for (const Row &r : rows) {
+        char path[] = "/tmp/sink_test_XXXXXX";
+        const int fd = mkstemp(path);
+        ASSERT_GE(fd, 0) << r.why;
+        std::FILE *f = fdopen(fd, "w");
+        ASSERT_NE(f, nullptr) << r.why;
+        char buffer[64];
+        std::setvbuf(f, r.mode == _IONBF ? nullptr : buffer, r.mode, r.size);
+        const auto sent = [&] {
+            std::string text;
+            std::FILE *in = std::fopen(path, "r");
+            for (int c; in != nullptr && (c = std::fgetc(in)) != EOF;) text += static_cast<char>(c);
+            if (in != nullptr) std::fclose(in);
+            return text;
+        };
+        console::Sink s = console::Sink::held_stream(f);
+        for (int i = 0; i < 3; ++i) {
+            write_pieces(s);
+            if (r.sent_before_flush != nullptr) {
+                std::string lines;
+                for (int j = 0; j <= i; ++j) lines += r.sent_before_flush;
+                EXPECT_EQ(sent(), lines) << r.why;
+            }
+        }
+        EXPECT_TRUE(s.flush()) << r.why;
+        EXPECT_EQ(sent(), "a%dbcdefgh\na%dbcdefgh\na%dbcdefgh\n") << r.why;
+        EXPECT_EQ(s.length(), 33U) << r.why;
+        EXPECT_FALSE(s.failed()) << r.why;
+        std::fclose(f);
+        std::remove(path);
+    }
+}
+
 // Standard output as a sink, with or without its lock held: the bytes go
 // through output.h, so a failure is the program's as well as the sink's.
 TEST(Sink, StandardOutputFailureIsTheProgramsToo) {
