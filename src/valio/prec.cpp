@@ -217,13 +217,35 @@ int valio::prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t
 
 namespace {
 
-// The trailing decimal zeros of r, below 10^8; 8 for 0.  Every power of ten
-// that divides r adds one, without a branch to mispredict: the tests are
-// independent of each other, so they take less time than their count says.
+// For k from 1 to 8: the inverse of 5^k modulo 2^32, and the greatest
+// multiple of 5^k's quotient that fits 32 bits.  An r of 32 bits is a multiple
+// of 5^k exactly where r times that inverse, modulo 2^32, is at most
+// (2^32 - 1) / 5^k: multiplying by the inverse maps the multiples of 5^k one
+// to one onto those quotients, and so every other r above them.
+struct FivesTest {
+    std::uint32_t inverse[8], most[8];
+};
+constexpr FivesTest fives_test = [] {
+    FivesTest t{};
+    constexpr std::uint32_t inverse_of_5 = 0xcccccccdu;  // 5 * 0xcccccccd = 4 * 2^32 + 1
+    std::uint32_t inverse = 1, power = 1;
+    for (std::size_t k = 0; k < 8; ++k) {
+        inverse *= inverse_of_5;
+        power *= 5;
+        t.inverse[k] = inverse;
+        t.most[k] = UINT32_MAX / power;
+    }
+    return t;
+}();
+
+// The trailing decimal zeros of r, below 10^8; 8 for 0: the lesser of the
+// powers of 2 and of 5 that divide it, each at most 8.  The eight tests for
+// 5 are independent multiplications, no branch to mispredict and no
+// division.
 int trailing_zeros8(std::uint32_t r) {
-    return (r % 10 == 0 ? 1 : 0) + (r % 100 == 0 ? 1 : 0) + (r % 1000 == 0 ? 1 : 0) +
-           (r % 10000 == 0 ? 1 : 0) + (r % 100000 == 0 ? 1 : 0) + (r % 1000000 == 0 ? 1 : 0) +
-           (r % 10000000 == 0 ? 1 : 0) + (r % 100000000 == 0 ? 1 : 0);
+    int fives = 0;
+    for (std::size_t k = 0; k < 8; ++k) fives += r * fives_test.inverse[k] <= fives_test.most[k] ? 1 : 0;
+    return std::min({fives, std::countr_zero(r), 8});
 }
 
 // prec's count of a double under "f" whose digits v place their point from
