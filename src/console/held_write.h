@@ -7,11 +7,20 @@
 #include <cstdio>
 #include <cstring>
 
+// GCC names the thread sanitizer by a macro, Clang by a feature.
+#if defined(__SANITIZE_THREAD__)
+#define CONSOLE_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define CONSOLE_THREAD_SANITIZER 1
+#endif
+#endif
+
 namespace console {
 
 // The count of bytes written: n, or fewer when the stream failed.
 inline std::size_t write_held(const char *text, std::size_t n, std::FILE *stream) {
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) && !defined(CONSOLE_THREAD_SANITIZER)
     // The C library's own putc_unlocked stores a byte straight into the
     // buffer while its write pointer lies below its write end, and copying n
     // bytes that fit is n such stores.  A line-buffered or unbuffered stream
@@ -24,6 +33,11 @@ inline std::size_t write_held(const char *text, std::size_t n, std::FILE *stream
         stream->_IO_write_ptr += n;
         return n;
     }
+    return fwrite_unlocked(text, 1, n, stream);
+#elif defined(__GLIBC__)
+    // The thread sanitizer does not take flockfile() for a lock, so it would
+    // see the copies above race under it; the C library's own stores it
+    // does not watch.
     return fwrite_unlocked(text, 1, n, stream);
 #else
     return std::fwrite(text, 1, n, stream);
