@@ -29,7 +29,7 @@ inline std::size_t write_held(const char *text, std::size_t n, std::FILE *stream
     // stream's first write, which fixes its orientation (_mode < 0: bytes).
     const std::ptrdiff_t room = stream->_IO_write_end - stream->_IO_write_ptr;
     if (stream->_mode < 0 && room >= 0 && n <= static_cast<std::size_t>(room)) {
-        if (n > 0) std::memcpy(stream->_IO_write_ptr, text, n);
+        if (n > 0) std::memcpy(stream->_IO_write_ptr, text, n);  // GCOVR_EXCL_BR_LINE: both callers send nothing empty
         stream->_IO_write_ptr += n;
         return n;
     }
