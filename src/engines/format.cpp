@@ -16,6 +16,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "numbers/always_inline.h"
 #include "numbers/decimal_text.h"
 #include "numbers/fixed_text.h"
 #include "numbers/float_bits.h"
@@ -702,7 +703,7 @@ void copy_short(char *to, const char *from, std::size_t n) {
 // that fits goes straight in, without a sink, and without a copy where the
 // writer stores nothing past the text.  Where `scratch`, bytes of buf past
 // the terminator, up to cap, may be written too.
-[[gnu::always_inline]] inline int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
+VALIO_ALWAYS_INLINE int fixed_into(char *buf, std::size_t cap, bool negative, const numbers::FixedForm &f, bool grouped,
                bool scratch) {
     const std::size_t sign = negative ? 1 : 0;
     const std::size_t length = sign + numbers::fixed_length(f, grouped);
@@ -756,7 +757,7 @@ inline int lone_fixed_precision(const char *fmt) {
 // The text of a lone fixed conversion of a nonzero finite double, as run()
 // gives it, without a format to parse; -1 when it does not apply.  Inlined
 // into its two callers, so that the usual call sets up one frame, not two.
-[[gnu::always_inline]] inline int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
+VALIO_ALWAYS_INLINE int lone_fixed_text(char *buf, std::size_t cap, int precision, double v) {
     // By the bits alone: comparing a signalling NaN raises the invalid
     // operation.
     if (!numbers::is_finite(v) || numbers::is_zero(v)) return -1;

@@ -1,5 +1,6 @@
 #include "engines/scan.h"
 
+#include "numbers/always_inline.h"
 #include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "floating/fp_environment.h"
@@ -175,7 +176,7 @@ struct DigitRun {
 // Reads the run of decimal digits at p onto w (w x 10 + each digit, modulo
 // 2^64), its first one_by_one digits one by one.
 template <int one_by_one>
-[[gnu::always_inline]] inline DigitRun digit_run(const char *p, std::uint64_t w) {
+VALIO_ALWAYS_INLINE DigitRun digit_run(const char *p, std::uint64_t w) {
     for (int i = 0; i < one_by_one; ++i, ++p) {
         const auto digit = static_cast<unsigned char>(*p - '0');
         if (digit > 9) return {p, w};
@@ -210,7 +211,7 @@ Significand long_significand(const char *mantissa, const char *integer_end, long
 }
 
 // Inlined into each of its few callers, where its fields stay in registers.
-[[gnu::always_inline]] inline DecimalText decimal_text(const char *s) {
+VALIO_ALWAYS_INLINE DecimalText decimal_text(const char *s) {
     DecimalText t{s, s, s, false, 0, 0, false};
     const char *p = s;
     // The sign and the point are stepped over without a branch: whether
@@ -334,7 +335,7 @@ Float rounded_whole(const char *mantissa, const char *end, bool negative) {
 
 // The value of t rounded to the nearest Float.
 template <class Float>
-[[gnu::always_inline]] inline Float decimal_value(const DecimalText &t) {
+VALIO_ALWAYS_INLINE Float decimal_value(const DecimalText &t) {
     constexpr bool single = sizeof(Float) == sizeof(float);
     if (!t.cut) {
         if constexpr (single) return numbers::nearest_float(t.w, t.q, t.negative);
@@ -439,7 +440,7 @@ bool is_double_conversion(const char *fmt) {
 
 // Inlined into scan(), whose only other path is a jump to scan_other: the
 // double's path then costs no call of its own.
-[[gnu::always_inline]] inline int scan_double(const char *text, void *target) {
+VALIO_ALWAYS_INLINE int scan_double(const char *text, void *target) {
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
     const DecimalText t = decimal_text(s);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/always_inline.h"
 #include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/digit_groups.h"
@@ -87,7 +88,7 @@ constexpr int digit_count = significant_digits;
 // Kept digits past the 16th are zeros appended to the decimals; kept digits
 // of none or fewer (a value below one unit of the last decimal) round to 0,
 // or to that unit when the first digit is 5 or more.
-[[gnu::always_inline]] inline bool integer_parts(std::uint64_t units, std::int64_t kept, std::int64_t decimals, FixedForm &f) {
+VALIO_ALWAYS_INLINE bool integer_parts(std::uint64_t units, std::int64_t kept, std::int64_t decimals, FixedForm &f) {
     const std::int64_t point = kept - decimals;  // integer digits among the 16
     if (point > digit_count || decimals > digit_count) return false;
     // The rounded digits q and the integer part of the unrounded ones are
@@ -166,7 +167,7 @@ inline char *grouped_digits(char *p, std::uint64_t integer, std::int64_t integer
     return p;
 }
 
-[[gnu::always_inline]] inline char *write_integers(char *p, const FixedForm &f, bool grouped) {
+VALIO_ALWAYS_INLINE char *write_integers(char *p, const FixedForm &f, bool grouped) {
     if (f.integer_digits <= 6)
         p = integer_word(p, f.integer, f.integer_digits, grouped);
     else
@@ -247,7 +248,7 @@ namespace fixed_detail {
 
 // The fixed form of the value whose 16 digits are `u` (units 0 for zero).
 // Only the fields of the route taken are set.
-[[gnu::always_inline]] inline FixedForm fixed_form(const SixteenUnits &u, std::int64_t decimals, bool point) {
+VALIO_ALWAYS_INLINE FixedForm fixed_form(const SixteenUnits &u, std::int64_t decimals, bool point) {
     if (u.units != 0) {
         const std::int64_t kept = u.point + decimals;
         FixedForm f;
@@ -301,7 +302,7 @@ inline bool stays_within_text(const FixedForm &f) {
 // Writes the text of f to p, which has room for fixed_length(f, grouped)
 // bytes and fixed_spill more (which the Integers route may store to, unless
 // stays_within_text(f)); returns its end.
-[[gnu::always_inline]] inline char *write_fixed(char *p, const FixedForm &f, bool grouped) {
+VALIO_ALWAYS_INLINE char *write_fixed(char *p, const FixedForm &f, bool grouped) {
     switch (f.route) {
     case FixedForm::Route::Integers:
         return fixed_detail::write_integers(p, f, grouped);

@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "numbers/always_inline.h"
 #include "numbers/leading_zeros.h"
 #include "numbers/pow5_table.h"
 #include "numbers/uint128.h"
@@ -69,7 +70,7 @@ struct Scaled {
 };
 
 template <class F>
-[[gnu::always_inline]] inline Scaled scaled(std::uint64_t w, int q) {
+VALIO_ALWAYS_INLINE Scaled scaled(std::uint64_t w, int q) {
     const int lz = leading_zeros(w);
     w <<= lz;
     const Pow5 &t = pow5_table[q - pow5_min_exponent];
@@ -93,7 +94,7 @@ template <class F>
 // rounded up on that bit, and its biased exponent: a carry out of the
 // significand makes the next power of two.
 template <class F>
-[[gnu::always_inline]] inline std::uint64_t normal_bits(std::uint64_t m, int power2) {
+VALIO_ALWAYS_INLINE std::uint64_t normal_bits(std::uint64_t m, int power2) {
     m += m & 1;
     m >>= 1;
     if (m >= (std::uint64_t{2} << F::mantissa_bits)) {
@@ -119,7 +120,7 @@ constexpr bool is_short_decimal(std::uint64_t w, long long q) {
 
 // The magnitude's bits: exponent field and fraction.
 template <class F>
-[[gnu::always_inline]] inline std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
+VALIO_ALWAYS_INLINE std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
     if (is_short_decimal<F>(w, q_wide)) {
         const Scaled s = scaled<F>(w, static_cast<int>(q_wide));
         return normal_bits<F>(s.m, s.power2);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "numbers/always_inline.h"
 #include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/nearest_binary.h"
@@ -231,7 +232,7 @@ const ExponentText &engineering_exponent(int e) {
 // of the integer digits and any decimals before those eight, at most 6
 // digits, with the point set into it, and a tail of the last decimals.
 // Writes up to 8 bytes past the text; returns its end.
-[[gnu::always_inline]] inline char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
+VALIO_ALWAYS_INLINE char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
     // An exact zero shows no "-" (the stage hands only +0 here; a guard,
     // should that change).  The sign varies from value to value: it is
     // added, not branched on.

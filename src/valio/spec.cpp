@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "numbers/always_inline.h"
 #include "valio/valio_code.hpp"
 
 namespace valio {
@@ -62,7 +63,7 @@ const char *opening(const char *p) {
 // The kinds of character in "l", a floating letter and a line feed or
 // nothing, which most calls pass ("lf", "le\n"); 0 for any other text.  Its
 // end is set to the terminator.
-[[gnu::always_inline]] inline unsigned short_spec_bits(const char *text, const char *&end) {
+VALIO_ALWAYS_INLINE unsigned short_spec_bits(const char *text, const char *&end) {
     if (text[0] != 'l') return 0;
     const unsigned letter = character_bits[static_cast<unsigned char>(text[1])];
     if ((letter & floating_bit) == 0) return 0;
@@ -75,7 +76,7 @@ const char *opening(const char *p) {
 
 // The spec of a text that short_spec_bits() recognised, ending at `end`, with
 // every field as the pass below would set it.
-[[gnu::always_inline]] inline Spec short_spec(const char *text, const char *end, unsigned present) {
+VALIO_ALWAYS_INLINE Spec short_spec(const char *text, const char *end, unsigned present) {
     Spec s{};
     s.text = text;
     s.first_floating = s.letter = text + 1;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/always_inline.h"
 #include "numbers/decimal_text.h"
 #include "numbers/fixed_text.h"
 #include "numbers/float_bits.h"
@@ -271,7 +272,7 @@ void print_labelled(console::Sink &out, const char *name, const char *text, std:
 
 // vpr into out; false when it refused the call.
 // Inlined into each entry point: vpr on standard output pays no extra call.
-[[gnu::always_inline]] inline bool print_call(console::Sink &out, const char *name, const void *value,
+VALIO_ALWAYS_INLINE bool print_call(console::Sink &out, const char *name, const void *value,
                                              const char *spec) {
     if (name == nullptr || value == nullptr) return refuse(out);
     const floating::NearestRounding nearest;
