@@ -18,7 +18,7 @@ bool note_failed_out();
 // skipped.
 #if defined(__GLIBC__)
 inline bool write_out_held(const char *text, std::size_t n) {
-    return n == 0 || write_held(text, n, stdout) == n || note_failed_out();
+    return n == 0 || write_held(text, n, stdout) == n || note_failed_out();  // GCOVR_EXCL_BR_LINE: note_failed_out() only records: it returns false
 }
 #else
 bool write_out_held(const char *text, std::size_t n);

@@ -19,7 +19,7 @@ bool Sink::note(bool ok) {
 
 bool Sink::write_other(const char *text, std::size_t n) {
     length_ += n;
-    switch (kind_) {
+    switch (kind_) {  // GCOVR_EXCL_BR_LINE: the default arc of a switch over every kind
     case Kind::Standard:
     case Kind::StandardHeld:  // write() sends these itself
         return note(write_out(text, n));
@@ -44,7 +44,7 @@ bool Sink::put_line(const char *text) {
 }
 
 bool Sink::flush() {
-    switch (kind_) {
+    switch (kind_) {  // GCOVR_EXCL_BR_LINE: the default arc of a switch over every kind
     case Kind::Standard:
     case Kind::StandardHeld: return note(flush_output());
     case Kind::Stream: return note(std::fflush(file_) == 0);

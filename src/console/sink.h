@@ -37,7 +37,7 @@ public:
         // second call.
         if (kind_ == Kind::StandardHeld) {
             length_ += n;
-            return write_out_held(text, n) || note(false);
+            return write_out_held(text, n) || note(false);  // GCOVR_EXCL_BR_LINE: note(false) only records: it returns false
         }
         return write_other(text, n);
     }

@@ -30,7 +30,7 @@ private:
     // functions skip their lock then too.
     static bool needs_lock(std::FILE *stream) {
 #if defined(CONSOLE_KNOWS_SINGLE_THREADED)
-        return stream != nullptr && !__libc_single_threaded;
+        return stream != nullptr && !__libc_single_threaded;  // GCOVR_EXCL_BR_LINE: every caller refuses a null stream before it locks
 #else
         return stream != nullptr;
 #endif

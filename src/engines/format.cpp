@@ -198,7 +198,7 @@ bool parse_spec(const char *&p, ConversionSpec &spec) {
         ++p;
     }
     char c = *p;
-    if (c <= 0 || static_cast<unsigned char>(c) >= char_count) return false;
+    if (c <= 0 || static_cast<unsigned char>(c) >= char_count) return false;  // GCOVR_EXCL_BR_LINE: a char below 0 exists only where char is signed
     const Conversion &conv = conversion_table[static_cast<unsigned char>(c)];
     if (conv.takes == Takes::Nothing || !(conv.sizes & spec.size)) return false;
     spec.conv = c;
@@ -242,7 +242,7 @@ public:
         return one_->d;
     }
     long double next_long_double() {
-        assert(ap_);
+        assert(ap_);  // GCOVR_EXCL_BR_LINE: the assert's failing arm
         return va_arg(*ap_, long double);  // NOLINT(clang-analyzer-valist.Uninitialized)
     }
     const char *next_string() {
@@ -370,7 +370,7 @@ std::size_t exponent_length(int exp) {
     return 2 + (k < 2 ? 2 : k);
 }
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }  // GCOVR_EXCL_BR_LINE: only conversion letters are asked, none below A
 
 using numbers::round_to;
 
@@ -515,7 +515,7 @@ void put_floating(Sink &out, const ConversionSpec &spec, T v) {
 // The engine.
 
 void put_conversion(Sink &out, const ConversionSpec &spec, ArgSource &args) {
-    switch (spec.takes) {
+    switch (spec.takes) {  // GCOVR_EXCL_BR_LINE: the arc into the case parse_spec() refuses
     case Takes::Signed:
         if (spec.size == size_l)
             put_signed(out, spec, args.next_long());
@@ -563,8 +563,8 @@ int run(Sink &out, const char *fmt, ArgSource &args) {
             opened = false;
             ConversionSpec spec;
             if (!parse_spec(p, spec) || !resolve_stars(spec, args)) return unsupported;
-            assert(spec.width >= 0);
-            assert(spec.precision >= no_precision);
+            assert(spec.width >= 0);  // GCOVR_EXCL_BR_LINE: the assert's failing arm
+            assert(spec.precision >= no_precision);  // GCOVR_EXCL_BR_LINE: the assert's failing arm
             put_conversion(out, spec, args);
             continue;
         }
@@ -606,7 +606,7 @@ int format_into(char *buf, std::size_t cap, const char *fmt, ArgSource &args) {
 
 // True when `arg` is exactly what the conversion reads.
 bool fits(const ConversionSpec &spec, Arg::Kind kind) {
-    switch (kind) {
+    switch (kind) {  // GCOVR_EXCL_BR_LINE: the arc into the kind no Arg has
     case Arg::Int:
         return (spec.takes == Takes::Signed || spec.takes == Takes::Unsigned || spec.takes == Takes::Char) &&
                (spec.size == no_size || spec.size == size_h);
@@ -615,7 +615,7 @@ bool fits(const ConversionSpec &spec, Arg::Kind kind) {
     case Arg::Double:
         return spec.takes == Takes::Floating && (spec.size == no_size || spec.size == size_l);
     case Arg::String:
-        return spec.takes == Takes::String && spec.size == no_size;
+        return spec.takes == Takes::String && spec.size == no_size;  // GCOVR_EXCL_BR_LINE: parse_spec() refuses a size letter on %s
     }
     return false;  // GCOVR_EXCL_LINE: an Arg is one of the four kinds
 }
@@ -858,7 +858,7 @@ int format_floating(char *buf, std::size_t cap, char conv, int precision, double
     spec.precision = precision < 0 ? no_precision : precision;
     spec.conv = conv;
     spec.takes = Takes::Floating;
-    assert(static_cast<unsigned char>(conv) < char_count &&
+    assert(static_cast<unsigned char>(conv) < char_count &&  // GCOVR_EXCL_BR_LINE: the assert's failing arm
            conversion_table[static_cast<unsigned char>(conv)].takes == Takes::Floating);
     Sink out(buf, cap);
     if (numbers::is_finite(value))

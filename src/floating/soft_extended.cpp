@@ -222,7 +222,7 @@ std::uint64_t narrowed_bits(SoftExtended x, Binary to, int &flags) {
     const std::uint64_t infinity_bits = to.exponent_field(static_cast<int>(to.all_ones()));
     const std::uint64_t quiet = 1ULL << (to.fraction_bits - 1);
     const std::uint64_t sign = sign_of(x) ? 1ULL << (to.fraction_bits + to.exponent_bits) : 0;
-    switch (kind_of(x)) {
+    switch (kind_of(x)) {  // GCOVR_EXCL_BR_LINE: the default arc of a switch over every kind
     case Kind::zero: return sign;
     case Kind::infinity: return sign | infinity_bits;
     case Kind::unsupported:

@@ -303,7 +303,7 @@ inline bool stays_within_text(const FixedForm &f) {
 // bytes and fixed_spill more (which the Integers route may store to, unless
 // stays_within_text(f)); returns its end.
 VALIO_ALWAYS_INLINE char *write_fixed(char *p, const FixedForm &f, bool grouped) {
-    switch (f.route) {
+    switch (f.route) {  // GCOVR_EXCL_BR_LINE: the default arc of a switch over every route
     case FixedForm::Route::Integers:
         return fixed_detail::write_integers(p, f, grouped);
     case FixedForm::Route::Units:

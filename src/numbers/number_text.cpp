@@ -214,7 +214,7 @@ void big_from_u128(Big &b, u128::U128 v) {
     big_from_u64(b, u128::low64(v));
     b.w[2] = static_cast<std::uint32_t>(u128::high64(v));
     b.w[3] = static_cast<std::uint32_t>(u128::high64(v) >> 32);
-    b.n = u128::high64(v) == 0 ? 2 : 4;  // as big_from_u64 leaves it where v fits 64 bits
+    b.n = u128::high64(v) == 0 ? 2 : 4;  // GCOVR_EXCL_BR_LINE: a value past 64 bits only where long double has 113; as big_from_u64 leaves it where v fits 64 bits
 }
 
 // b <<= shift, growing as needed.

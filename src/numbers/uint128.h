@@ -15,7 +15,7 @@ namespace numbers::u128 {
 struct Halves {
     std::uint64_t hi;
     std::uint64_t lo;
-    constexpr bool operator==(const Halves &) const = default;
+    constexpr bool operator==(const Halves &) const = default;  // GCOVR_EXCL_BR_LINE: the defaulted comparison's short cut
 };
 
 namespace portable {

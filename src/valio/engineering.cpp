@@ -325,7 +325,7 @@ std::size_t engineering(const void *value, std::int8_t code, const char *suffix,
     if ((code != VT_FLOAT && code != VT_DOUBLE) || text_cap == 0) return 0;
     const Classified v = classify(value, code);
     std::size_t length = 0;
-    switch (v.kind) {
+    switch (v.kind) {  // GCOVR_EXCL_BR_LINE: the default arc of a switch over every kind
     case Class::finite:
         length = code == VT_FLOAT
                      ? write_finite<float>(value, text, text_cap, known)
