@@ -54,15 +54,21 @@ TEST(Output, StandardErrorIsUnbuffered) {
 }
 
 #if defined(__GLIBC__)  // a stream of the caller's own functions
+// A stream whose writer takes no byte and sets no errno; null if none can be made.
+std::FILE *refusing_stream() {
+    const cookie_io_functions_t refuses{
+        nullptr, [](void *, const char *, std::size_t) -> ssize_t { return 0; }, nullptr, nullptr};
+    return fopencookie(nullptr, "w", refuses);
+}
+#endif
+
+#if defined(__GLIBC__)  // a stream of the caller's own functions
 // A write to standard output that fails without an errno from the C library
 // is reported as EIO, so the program's message still names a reason.  Before
 // the tests that make this process's standard output fail for good.
 TEST(Output, FailureWithoutErrnoIsEio) {
     testio::Outcome o = testio::run_forked([] {
-        // A writer that takes no byte and sets no errno.
-        const cookie_io_functions_t refuses{
-            nullptr, [](void *, const char *, std::size_t) -> ssize_t { return 0; }, nullptr, nullptr};
-        std::FILE *silent = fopencookie(nullptr, "w", refuses);
+        std::FILE *silent = refusing_stream();
         if (silent == nullptr) std::_Exit(77);
         std::setvbuf(silent, nullptr, _IONBF, 0);
         stdout = silent;
@@ -83,9 +89,7 @@ TEST(Output, FailureWithoutErrnoIsEio) {
 // failed.  The child's only report is its exit status.
 TEST(Output, FailedFlushOfStandardErrorIsReported) {
     testio::Outcome o = testio::run_forked([] {
-        const cookie_io_functions_t refuses{
-            nullptr, [](void *, const char *, std::size_t) -> ssize_t { return 0; }, nullptr, nullptr};
-        std::FILE *held = fopencookie(nullptr, "w", refuses);
+        std::FILE *held = refusing_stream();
         if (held == nullptr) std::_Exit(77);
         std::setvbuf(held, nullptr, _IOFBF, 256);
         stderr = held;

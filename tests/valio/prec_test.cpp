@@ -202,13 +202,14 @@ TYPED_TEST(PrecOnRandom, AgreesWithTheDefinition) {
 // decimal and the run of zeros or nines before it: values whose decimals end
 // or turn to nines there, a unit of the ninth decimal either way, and a few
 // units in the last place beside them.
-TEST(Prec, AgreesWithTheDefinitionAtTheNinthDecimal) {
-    std::mt19937_64 rng(20261223);
+// prec(x, "lf") against the definition for values from `near`, each moved
+// by up to two units in the last place either way and given a random sign.
+template <class Near>
+void expect_definition_near(std::uint64_t seed, Near near) {
+    std::mt19937_64 rng(seed);
     int mismatches = 0, checked = 0;
     for (int i = 0; i < random_values / 10; ++i) {
-        const auto whole = static_cast<double>(rng() % 100000000u);
-        double x = whole / std::pow(10.0, static_cast<double>(rng() % 17));
-        x += static_cast<double>(static_cast<int>(rng() % 5) - 2) * (rng() % 2 ? 1e-9 : 1e-10);
+        double x = near(rng);
         for (int k = static_cast<int>(rng() % 3); k > 0; --k) x = std::nextafter(x, rng() % 2 ? 0.0 : 1e300);
         if (rng() % 2) x = -x;
         ++checked;
@@ -220,29 +221,27 @@ TEST(Prec, AgreesWithTheDefinitionAtTheNinthDecimal) {
     EXPECT_EQ(mismatches, 0) << "of " << checked;
 }
 
+TEST(Prec, AgreesWithTheDefinitionAtTheNinthDecimal) {
+    expect_definition_near(20261223, [](std::mt19937_64 &rng) {
+        const auto whole = static_cast<double>(rng() % 100000000u);
+        const double x = whole / std::pow(10.0, static_cast<double>(rng() % 17));
+        return x + static_cast<double>(static_cast<int>(rng() % 5) - 2) * (rng() % 2 ? 1e-9 : 1e-10);
+    });
+}
+
 // Under "lf" a double from 1e6 on is settled from the last of its 16 digits
 // and the run of zeros or nines before it: values whose 16 digits end in
 // such a run and a last digit of each kind, and a few units in the last
 // place beside them.
 TEST(Prec, AgreesWithTheDefinitionAtTheSixteenthDigit) {
-    std::mt19937_64 rng(20270102);
-    int mismatches = 0, checked = 0;
-    for (int i = 0; i < random_values / 10; ++i) {
+    expect_definition_near(20270102, [](std::mt19937_64 &rng) {
         const int run = static_cast<int>(rng() % 9);
         std::string digits = std::to_string(1 + rng() % 9999999);
         digits.append(static_cast<std::size_t>(run), rng() % 2 ? '9' : '0');
         digits += static_cast<char>('0' + rng() % 10);
         const int point = 7 + static_cast<int>(rng() % 18);  // magnitudes 1e6 to 1e24
-        double x = std::strtod((digits + "e" + std::to_string(point - static_cast<int>(digits.size()))).c_str(), nullptr);
-        for (int k = static_cast<int>(rng() % 3); k > 0; --k) x = std::nextafter(x, rng() % 2 ? 0.0 : 1e300);
-        if (rng() % 2) x = -x;
-        ++checked;
-        const int expected = naive_prec(x, false, 'f');
-        const int got = prec(&x, "lf");
-        if (got != expected && ++mismatches <= 10)
-            ADD_FAILURE() << std::hexfloat << x << ": " << got << ", the definition gives " << expected;
-    }
-    EXPECT_EQ(mismatches, 0) << "of " << checked;
+        return std::strtod((digits + "e" + std::to_string(point - static_cast<int>(digits.size()))).c_str(), nullptr);
+    });
 }
 
 }  // namespace
