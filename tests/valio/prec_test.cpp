@@ -202,14 +202,14 @@ TYPED_TEST(PrecOnRandom, AgreesWithTheDefinition) {
 // decimal and the run of zeros or nines before it: values whose decimals end
 // or turn to nines there, a unit of the ninth decimal either way, and a few
 // units in the last place beside them.
-// prec(x, "lf") against the definition for values from `near`, each moved
+// prec(x, "lf") against the definition for values from `value_near`, each moved
 // by up to two units in the last place either way and given a random sign.
-template <class Near>
-void expect_definition_near(std::uint64_t seed, Near near) {
+template <class Value>
+void expect_definition_near(std::uint64_t seed, Value value_near) {
     std::mt19937_64 rng(seed);
     int mismatches = 0, checked = 0;
     for (int i = 0; i < random_values / 10; ++i) {
-        double x = near(rng);
+        double x = value_near(rng);
         for (int k = static_cast<int>(rng() % 3); k > 0; --k) x = std::nextafter(x, rng() % 2 ? 0.0 : 1e300);
         if (rng() % 2) x = -x;
         ++checked;
