@@ -41,6 +41,19 @@ public:
         }
         return write_other(text, n);
     }
+    // Where a text of up to n bytes, its terminator included, may be built
+    // and then sent by commit(): in the buffer of a held stream (standard
+    // output's too) that write() would copy n bytes into.  Null for every
+    // other sink and where write() would call the C library.
+    char *room(std::size_t n) {
+        return kind_ == Kind::StandardHeld || kind_ == Kind::Stream ? held_room(file_, n) : nullptr;
+    }
+    // Sends the first k bytes of the text built in room(): write() of them,
+    // without the copy.
+    void commit(std::size_t k) {
+        length_ += k;
+        held_commit(file_, k);
+    }
     // A text as it is, up to its terminator: a "%" in it is no conversion.
     bool write(const char *text) { return write(text, std::strlen(text)); }
     bool put_line(const char *text);

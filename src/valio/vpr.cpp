@@ -250,14 +250,14 @@ void print_label(console::Sink &out, const char *name) {
     out.write(" = ");
 }
 
-// The label and the text, as print_label() and a write of the text would
+// A label and the text, as print_label() and a write of the text would
 // print them, in one write where they fit one line buffer: each write to a
 // stream costs more than the copies.
-void print_labelled(console::Sink &out, const char *name, const char *text, std::size_t length) {
+[[gnu::noinline]] void print_with_label(console::Sink &out, const char *name, const char *text, std::size_t length) {
     constexpr std::size_t line_capacity = 128;
-    const std::size_t name_length = *name ? std::strlen(name) : 0;
-    const std::size_t label_length = name_length == 0 ? 0 : name_length + 3;
-    if (label_length == 0 || label_length + length > line_capacity) {
+    const std::size_t name_length = std::strlen(name);
+    const std::size_t label_length = name_length + 3;
+    if (label_length + length > line_capacity) {
         print_label(out, name);
         out.write(text, length);
         return;
@@ -270,13 +270,12 @@ void print_labelled(console::Sink &out, const char *name, const char *text, std:
     out.write(line, label_length + length);
 }
 
-// vpr into out; false when it refused the call.
-// Inlined into each entry point: vpr on standard output pays no extra call.
-VALIO_ALWAYS_INLINE bool print_call(console::Sink &out, const char *name, const void *value,
-                                             const char *spec) {
-    if (name == nullptr || value == nullptr) return refuse(out);
-    const floating::NearestRounding nearest;
-    return valio::print_value(out, name, value, valio::read_spec_reporting(spec, out));
+// The text after its label; most calls give none, and pay one test for it.
+VALIO_ALWAYS_INLINE void print_labelled(console::Sink &out, const char *name, const char *text, std::size_t length) {
+    if (*name)
+        print_with_label(out, name, text, length);
+    else
+        out.write(text, length);
 }
 
 // Rewrites the text in engineering notation from the value; an engineering
@@ -290,6 +289,54 @@ void engineering_stage(ValueText &t, const void *value, const Spec &spec) {
 void grouping_stage(ValueText &t) {
     t.length += valio::group_digits(t.text, sizeof t.text, t.number.begin, t.number.length);
     t.grouped = true;
+}
+
+// The commonest specs of engineering notation: "le" and "lE", with a line
+// feed or without.  Each reads as a bare spec of a double whose suffix is
+// empty or the line feed, under which print_value gives a finite value the
+// engineering stage's text after its label, and nothing else: the count
+// never decides the format's length, and the suffix, written whole, holds
+// the line feed the spec asks for.
+bool is_short_engineering_spec(const char *spec) {
+    return spec[0] == 'l' && is_exponent_letter(spec[1]) &&
+           (spec[2] == '\0' || (spec[2] == '\n' && spec[3] == '\0'));
+}
+
+// The text of a finite double under such a spec, into text of
+// value_text_capacity bytes, as engineering_stage() and grouping_stage()
+// write it; its length.
+std::size_t short_engineering_text(char *text, const void *value, const char *suffix) {
+    std::size_t length = 0;
+    const std::size_t number = valio::engineering(value, VT_DOUBLE, suffix, text, value_text_capacity, nullptr, &length);
+    if (mantissa_takes_comma(text)) length += valio::group_digits(text, value_text_capacity, 0, number);
+    return length;
+}
+
+// vpr of a finite double under such a spec, as print_value prints it, with
+// no Spec to read and none of its tests of what a spec holds.  Without a
+// label the text is built where it is written, in the stream's buffer,
+// where that has the room.
+bool print_short_engineering(console::Sink &out, const char *name, const void *value, const char *suffix) {
+    if (!*name) {
+        if (char *room = out.room(value_text_capacity)) {
+            out.commit(short_engineering_text(room, value, suffix));
+            return true;
+        }
+    }
+    char text[value_text_capacity];
+    print_labelled(out, name, text, short_engineering_text(text, value, suffix));
+    return true;
+}
+
+// vpr into out; false when it refused the call.
+// Inlined into each entry point: vpr on standard output pays no extra call.
+VALIO_ALWAYS_INLINE bool print_call(console::Sink &out, const char *name, const void *value,
+                                             const char *spec) {
+    if (name == nullptr || value == nullptr) return refuse(out);
+    const floating::NearestRounding nearest;
+    if (spec != nullptr && is_short_engineering_spec(spec) && numbers::is_finite(loaded<double>(value)))
+        return print_short_engineering(out, name, value, spec + 2);
+    return valio::print_value(out, name, value, valio::read_spec_reporting(spec, out));
 }
 
 }  // namespace
