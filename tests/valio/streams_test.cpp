@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -127,6 +128,45 @@ TEST(Fvpr, StandardOutputIsVpr) {
 }
 
 #if !defined(_WIN32)
+// The commonest engineering lines, which a fully buffered stream takes into
+// its own buffer while it has the room for any such text, and by a copy
+// after that: the bytes are the same whichever way a line went, and a
+// line-buffered or unbuffered stream still sends each line as it ends.
+TEST(Fvpr, EngineeringLinesWhateverTheStreamsBuffering) {
+    struct Line {
+        double value;
+        const char *name;
+        const char *spec;
+        const char *text;
+    };
+    const Line lines[] = {
+        {12345.678, "", "le\n", "12.345678 E3\n"}, {999999.9999999999, "", "le\n", "1,000 E3\n"},
+        {-0.00015, "", "lE", "-150 E-6"},          {2.5, "x", "le\n", "x = 2.5 E0\n"},
+        {0.0, "", "lE\n", "0 E0\n"},
+    };
+    for (const int mode : {_IOFBF, _IOLBF, _IONBF}) {
+        char buffer[600];  // outlives the stream, which it buffers
+        TempStream out;
+        std::setvbuf(out.get(), mode == _IONBF ? nullptr : buffer, mode, sizeof buffer);
+        const auto sent = [&] {
+            struct stat st {};
+            return fstat(fileno(out.get()), &st) == 0 ? static_cast<std::size_t>(st.st_size) : std::size_t{0};
+        };
+        std::string expected;
+        for (int round = 0; round < 40; ++round) {
+            for (const Line &l : lines) {
+                EXPECT_EQ(valio_fvpr(out.get(), l.name, &l.value, l.spec), static_cast<int>(std::strlen(l.text)));
+                expected += l.text;
+                if (mode != _IOFBF) {
+                    const std::size_t due = mode == _IONBF ? expected.size() : expected.rfind('\n') + 1;
+                    EXPECT_EQ(sent(), due) << mode << " " << l.text;
+                }
+            }
+        }
+        EXPECT_EQ(out.bytes(), expected) << mode;
+    }
+}
+
 TEST(Fvpr, FullDeviceGivesEnospc) {
     std::FILE *full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
