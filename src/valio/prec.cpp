@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/always_inline.h"
 #include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/float_bits.h"
@@ -268,8 +269,9 @@ int trailing_zeros8(std::uint32_t r) {
 // The count's text comes out of the same split: its trial is the run's (v
 // down to the ninth decimal, or up past it), or else v rounded half away at
 // the ninth decimal, and either has the count's digits followed by zeros to
-// the ninth.
-valio::NineDecimals fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) {
+// the ninth.  Inlined into each caller, so that the count alone costs no
+// work for the text.
+VALIO_ALWAYS_INLINE valio::NineDecimals fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) {
     const int past_ninth = 7 - u.point;  // the digits of v after the ninth decimal
     const numbers::PowerOfTenSplit at_ninth = numbers::split_at_power_of_ten(u.units, past_ninth);
     constexpr std::uint32_t ten9 = 1000000000u;
