@@ -347,7 +347,7 @@ int valio::prec_of_units(double x, const numbers::SixteenUnits &u, char letter, 
     return valio::prec_of_digits(x, numbers::digits_of(u), u.units, letter, single);
 }
 
-valio::NineDecimals valio::fixed_nine_decimals(double x, const numbers::SixteenUnits &u) {
+valio::NineDecimals valio::fixed_nine_decimals(double x, numbers::SixteenUnits u) {
     return fixed_count(x, u, deciding_bounds(u.point, false));
 }
 

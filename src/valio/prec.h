@@ -36,6 +36,6 @@ struct NineDecimals {
     std::uint32_t decimals;  // below 10^9, the first decimal the most significant
     int count;
 };
-NineDecimals fixed_nine_decimals(double x, const numbers::SixteenUnits &u);
+NineDecimals fixed_nine_decimals(double x, numbers::SixteenUnits u);
 
 }  // namespace valio
