@@ -152,8 +152,8 @@ struct DigitRun {
 // bytes at a time: the digits each word starts with, then their value, with
 // no branch on where the run ends.  Where fewer than eight bytes are left,
 // the text's last eight are read and shifted down, zeros above what is left.
-// Out of line, as few runs reach it.
-[[gnu::noinline]] DigitRun long_digit_run(const char *p, std::uint64_t w) {
+// Inlined into the readers of long texts, each out of line itself.
+VALIO_ALWAYS_INLINE DigitRun long_digit_run(const char *p, std::uint64_t w) {
     const char *text_end = p + std::strlen(p);
     for (;;) {
         const std::ptrdiff_t left = text_end - p;
@@ -303,13 +303,28 @@ VALIO_ALWAYS_INLINE Float decimal_value(const DecimalText &t) {
     return settled ? v : rounded_whole<Float>(t.mantissa, t.end, t.negative);
 }
 
-// A number read: where it ends (the start of the text when there is none)
-// and its value.
+// A number read: where it ends and its value.  Two words, returned in
+// registers by the readers out of line.
 template <class Float>
 struct NumberRead {
     const char *end;
     Float value;
 };
+
+// What read_number() finds: whether the text starts with a number and, if
+// it does, the number read.  Inline, where the common path's `found` is
+// known without a test.
+template <class Float>
+struct FoundNumber {
+    bool found;
+    const char *end;
+    Float value;
+};
+
+template <class Float>
+FoundNumber<Float> found(NumberRead<Float> n) {
+    return {true, n.end, n.value};
+}
 
 // Past the sign, if any.
 const char *mantissa_of(const char *s) { return s + (*s == '-' || *s == '+'); }
@@ -318,8 +333,8 @@ const char *mantissa_of(const char *s) { return s + (*s == '-' || *s == '+'); }
 // integer_end ends its integer digits, decimals counts its fraction's and w
 // holds all of them, modulo 2^64.
 template <class Float>
-[[gnu::noinline]] NumberRead<Float> number_from_exponent(const char *s, const char *integer_end, long long decimals,
-                                                         const char *p, std::uint64_t w) {
+VALIO_ALWAYS_INLINE NumberRead<Float> number_from_exponent(const char *s, const char *integer_end, long long decimals,
+                                                           const char *p, std::uint64_t w) {
     DecimalText t{s, mantissa_of(s), s, *s == '-', 0, 0, false};
     long long e = 0;
     if ((*p | 0x20) == 'e') {
@@ -345,6 +360,13 @@ template <class Float>
     return {t.end, decimal_value<Float>(t)};
 }
 
+// The same, out of line, for a short mantissa that an exponent follows.
+template <class Float>
+[[gnu::noinline]] NumberRead<Float> number_with_exponent(const char *s, const char *integer_end, long long decimals,
+                                                         const char *p, std::uint64_t w) {
+    return number_from_exponent<Float>(s, integer_end, decimals, p, w);
+}
+
 // The number at s whose integer digits go on at p past those read one by
 // one, which w holds.
 template <class Float>
@@ -365,10 +387,9 @@ template <class Float>
     return number_from_exponent<Float>(s, integer_end, part.end - (integer_end + 1), part.end, part.w);
 }
 
-// The number at s whose mantissa starts with no digit: ".5", or none at all.
+// The number at s whose mantissa starts with a point, as in ".5".
 template <class Float>
 [[gnu::noinline]] NumberRead<Float> number_of_fraction(const char *s, const char *mantissa) {
-    if (*mantissa != '.' || !numbers::is_decimal_digit(mantissa[1])) return {s, Float(0)};
     const DigitRun part = digit_run<fraction_digits_one_by_one>(mantissa + 1, 0);
     return number_from_exponent<Float>(s, mantissa, part.end - (mantissa + 1), part.end, part.w);
 }
@@ -414,15 +435,18 @@ VALIO_ALWAYS_INLINE ShortRun short_run(const char *p, std::uint64_t w) {
 // (numbers/nearest_binary.h).  Longer runs and exponents go out of line,
 // each from where the common path left it.
 template <class Float>
-VALIO_ALWAYS_INLINE NumberRead<Float> read_number(const char *s) {
+VALIO_ALWAYS_INLINE FoundNumber<Float> read_number(const char *s) {
     // The sign is stepped over without a branch: whether it is there is as
     // random as the answers typed.
     const bool negative = *s == '-';
     const char *mantissa = s + (negative || *s == '+');
-    if (digit_value(*mantissa) > 9) return number_of_fraction<Float>(s, mantissa);
+    if (digit_value(*mantissa) > 9) {
+        if (*mantissa != '.' || !numbers::is_decimal_digit(mantissa[1])) return {false, s, Float(0)};
+        return found(number_of_fraction<Float>(s, mantissa));
+    }
     const ShortRun whole = short_run<integer_digits_one_by_one>(mantissa, 0);
     const char *const integer_end = mantissa + whole.count;
-    if (whole.next <= 9) return number_of_long_integer<Float>(s, integer_end, whole.w);
+    if (whole.next <= 9) return found(number_of_long_integer<Float>(s, integer_end, whole.w));
     const char *end = integer_end;
     ShortRun last = whole;
     int decimals = 0;
@@ -430,24 +454,23 @@ VALIO_ALWAYS_INLINE NumberRead<Float> read_number(const char *s) {
         const char *fraction = integer_end + 1;
         last = short_run<fraction_digits_one_by_one>(fraction, whole.w);
         end = fraction + last.count;
-        if (last.next <= 9) return number_of_long_fraction<Float>(s, integer_end, end, last.w);
+        if (last.next <= 9) return found(number_of_long_fraction<Float>(s, integer_end, end, last.w));
         decimals = last.count;
     }
-    if (is_exponent_mark(last.next)) return number_from_exponent<Float>(s, integer_end, decimals, end, last.w);
-    const bool zero = last.w == 0;
+    if (is_exponent_mark(last.next)) return found(number_with_exponent<Float>(s, integer_end, decimals, end, last.w));
     if constexpr (sizeof(Float) == sizeof(float)) {
-        return {end, numbers::nearest_float(last.w, -decimals, negative)};
+        return {true, end, numbers::nearest_float(last.w, -decimals, negative)};
     } else {
-        if (zero) return {end, negative ? -0.0 : 0.0};
-        return {end, numbers::nearest_short_double(last.w, -decimals, negative)};
+        if (last.w == 0) return {true, end, negative ? -0.0 : 0.0};
+        return {true, end, numbers::nearest_short_double(last.w, -decimals, negative)};
     }
 }
 
 template <class Float>
 Float parse_decimal(const char *text, const char **end) {
     const char *s = skip_space(text);
-    const NumberRead<Float> n = read_number<Float>(s);
-    if (end) *end = n.end != s ? n.end : text;
+    const FoundNumber<Float> n = read_number<Float>(s);
+    if (end) *end = n.found ? n.end : text;
     return n.value;
 }
 
@@ -517,8 +540,8 @@ int store_integer(void *target, Target kind, std::uint64_t v) {
 // the end of the text.  A double goes by scan_double() instead.
 int scan_number(const char *s, Target kind, void *target) {
     if (kind == Target::Float) {
-        const NumberRead<float> n = read_number<float>(s);
-        if (n.end == s) return 0;
+        const FoundNumber<float> n = read_number<float>(s);
+        if (!n.found) return 0;
         return store(target, n.value);
     }
     IntegerText n = integer_text(s);
@@ -538,8 +561,8 @@ bool is_double_conversion(const char *fmt) {
 VALIO_ALWAYS_INLINE int scan_double(const char *text, void *target) {
     const char *s = skip_space(text);
     if (*s == '\0') return scan_eof;
-    const NumberRead<double> n = read_number<double>(s);
-    if (n.end == s) return 0;
+    const FoundNumber<double> n = read_number<double>(s);
+    if (!n.found) return 0;
     return store(target, n.value);
 }
 
