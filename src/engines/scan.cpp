@@ -559,8 +559,13 @@ bool is_double_conversion(const char *fmt) {
 // Inlined into scan(), whose only other path is a jump to scan_other: the
 // double's path then costs no call of its own.
 VALIO_ALWAYS_INLINE int scan_double(const char *text, void *target) {
-    const char *s = skip_space(text);
-    if (*s == '\0') return scan_eof;
+    const char *s = text;
+    // White space and the terminator all lie at or below ' ', and a number's
+    // first byte above it: an answer typed without blanks takes one test.
+    if (static_cast<unsigned char>(*s) <= ' ') {
+        s = skip_space(s);
+        if (*s == '\0') return scan_eof;
+    }
     const FoundNumber<double> n = read_number<double>(s);
     if (!n.found) return 0;
     return store(target, n.value);

@@ -260,26 +260,60 @@ VALIO_ALWAYS_INLINE char *write_mantissa(char *p, const numbers::SixteenUnits &u
     return p + tail_digits;
 }
 
-// Writes the engineering text of m and e into text, cut to text_cap - 1
-// bytes; returns its length.  The decimals of m are prec's count under "f"
-// (a float) or "lf", and m's digits are generated once for both the count
-// and the text.
+// The text "%.<count>f" of f, whose whole part has integer_digits digits (1
+// to 4): the whole part, then the point and the first `count` decimals, or
+// no point where count is 0.  Writes up to 10 bytes past the text; returns
+// its end.
+VALIO_ALWAYS_INLINE char *write_nine_decimals(char *p, const NineDecimals &f, int integer_digits) {
+    const std::uint64_t whole = numbers::eight_digit_chars(static_cast<std::uint32_t>(f.whole));
+    numbers::store_little64(p, whole >> (8 * (8 - integer_digits)));
+    p += integer_digits;
+    *p = '.';
+    numbers::store_little64(p + 1, numbers::eight_digit_chars(f.decimals / 10));
+    p[9] = static_cast<char>('0' + f.decimals % 10);
+    return p + (f.count > 0 ? 1 : 0) + f.count;
+}
+
+// The mantissa's text: m with prec's count of decimals under "f" (a float)
+// or "lf", its digits generated once for both the count and the text.
+// Writes up to 10 bytes past the text; returns its end.
 template <class M>
-std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
-    constexpr bool single = std::is_same_v<M, float>;
+char *write_mantissa_of(M m, char *p) {
     const double x = m;
     const numbers::SixteenUnits u = numbers::sixteen_units(x);
-    const int n = prec_of_units(x, u, 'f', single);
+    // GCOVR_EXCL_BR_START: m is 0 or from 1 to 1000
+    assert(u.point >= 1 && u.point <= 4);
+    // GCOVR_EXCL_BR_STOP
+    if constexpr (std::is_same_v<M, float>) {
+        const int n = prec_of_units(x, u, 'f', true);
+        assert(n >= 0 && n <= no_count);  // GCOVR_EXCL_BR_LINE: a count is 0 to no_count
+        return write_mantissa(p, u, n);
+    } else {
+        // An exact zero shows no "-" (the stage hands only +0 here; a
+        // guard, should that change).  The sign varies from value to value:
+        // it is added, not branched on.
+        *p = '-';
+        p += static_cast<int>(u.negative) & static_cast<int>(u.units != 0);
+        const NineDecimals f = fixed_nine_decimals(x, u);
+        // One integer digit more where the rounding carried into a new one
+        // (999.99999999996 shows "1000").
+        const int integer_digits =
+            u.point + (f.whole >= numbers::powers_of_ten[static_cast<std::size_t>(u.point)] ? 1 : 0);
+        return write_nine_decimals(p, f, integer_digits);
+    }
+}
+
+// Writes the engineering text of m and e into text, cut to text_cap - 1
+// bytes; returns its length.
+template <class M>
+std::size_t write_number(M m, std::int16_t e, char *text, std::size_t text_cap) {
     // Room for any count's text, beyond the longest one that occurs, and for
     // what the digit writers may store past their digits.  A text buffer with
     // that room takes the number straight; a smaller one gets it cut.
-    constexpr std::size_t room = 2 * number_text_max + 8;
+    constexpr std::size_t room = 2 * number_text_max + 10;
     char number[room];
     char *const out = text_cap >= room ? text : number;
-    // GCOVR_EXCL_BR_START: m is 0 or from 1 to 1000, and a count is 0 to no_count
-    assert(u.point >= 1 && u.point <= 4 && n >= 0 && n <= no_count);
-    // GCOVR_EXCL_BR_STOP
-    const auto length = static_cast<std::size_t>(write_mantissa(out, u, n) - out);
+    const auto length = static_cast<std::size_t>(write_mantissa_of(m, out) - out);
     const ExponentText &tail = engineering_exponent(e);
     std::memcpy(out + length, tail.text, sizeof tail.text);
     const std::size_t end = length + tail.length;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numbers/always_inline.h"
 #include "numbers/byte_order.h"
 #include "numbers/decimal_text.h"
 #include "numbers/float_bits.h"
@@ -264,10 +265,18 @@ int trailing_zeros8(std::uint32_t r) {
 //     run of counts shares a trial, and its least count decides for it.
 // So the least count of that run is tried as the search would try it, and
 // otherwise the count is 9.
-int fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) {
+//
+// The count's text comes out of the same split: its trial is the run's (v
+// down to the ninth decimal, or up past it), or else v rounded half away at
+// the ninth decimal, and either has the count's digits followed by zeros to
+// the ninth.  Inlined into each caller, so that the count alone costs no
+// work for the text.
+VALIO_ALWAYS_INLINE valio::NineDecimals fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) {
     const int past_ninth = 7 - u.point;  // the digits of v after the ninth decimal
     const numbers::PowerOfTenSplit at_ninth = numbers::split_at_power_of_ten(u.units, past_ninth);
-    const auto decimals = static_cast<std::uint32_t>(at_ninth.quotient % 1000000000u);
+    constexpr std::uint32_t ten9 = 1000000000u;
+    const std::uint64_t whole = at_ninth.quotient / ten9;
+    const auto decimals = static_cast<std::uint32_t>(at_ninth.quotient - whole * ten9);
     const std::uint32_t ninth = decimals % 10, first_eight = decimals / 10;
     // Which way the search goes turns on the digits, which vary from value
     // to value, so every case is worked out and the answer picked rather
@@ -282,13 +291,19 @@ int fixed_count(double x, const numbers::SixteenUnits &u, const Bounds &bounds) 
                                      : (10 - ninth) * ninth_unit - at_ninth.remainder;
     constexpr std::uint32_t ten8 = 100000000u;
     const int count = 8 - trailing_zeros8(down ? first_eight : (first_eight + 1) % ten8);
-    const bool meets = !middle && apart < bounds.meet_below;
+    bool meets = !middle && apart < bounds.meet_below;
     if (!middle && !meets && apart < bounds.miss_from) {
         // A distance this close to the tolerance is settled by reading back.
         const std::uint64_t r = trial(u.units, u.point + count).r;
-        if (meets_tolerance(x, read_back(r, u.point, u.negative), false)) return count;
+        meets = meets_tolerance(x, read_back(r, u.point, u.negative), false);
     }
-    return meets ? count : max_count;
+    // The decimals of either trial, up to 10^9 where they carry into the
+    // whole part.
+    const std::uint32_t run = down ? decimals - ninth : decimals + (10 - ninth);
+    const bool half_up = at_ninth.remainder >= ninth_unit - at_ninth.remainder;
+    const std::uint32_t shown = meets ? run : decimals + (half_up ? 1u : 0u);
+    const bool carry = shown >= ten9;
+    return {whole + (carry ? 1u : 0u), carry ? shown - ten9 : shown, meets ? count : max_count};
 }
 
 // prec's count of a double under "f" whose digits v place their point from 7
@@ -326,10 +341,14 @@ int valio::prec_of_units(double x, const numbers::SixteenUnits &u, char letter, 
     if (!single && (letter == 'f' || letter == 'F')) {
         // Below 10^-10 count 0 already meets: its trial 0 reads back as 0.
         if (u.point < -9) return 0;
-        if (u.point <= 6) return fixed_count(x, u, deciding_bounds(u.point, false));
+        if (u.point <= 6) return fixed_count(x, u, deciding_bounds(u.point, false)).count;
         return large_fixed_count(x, u);
     }
     return valio::prec_of_digits(x, numbers::digits_of(u), u.units, letter, single);
+}
+
+valio::NineDecimals valio::fixed_nine_decimals(double x, numbers::SixteenUnits u) {
+    return fixed_count(x, u, deciding_bounds(u.point, false));
 }
 
 int valio::prec_of(const void *value, const Spec &spec) {

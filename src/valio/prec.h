@@ -27,4 +27,15 @@ int prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t units,
 // The same from the digits as one integer, `u` from sixteen_units(x).
 int prec_of_units(double x, const numbers::SixteenUnits &u, char letter, bool single);
 
+// prec's count under "lf" of the double x whose digits u place their point
+// from -9 to 6 (magnitudes from 10^-10 to below 10^6), with the text that count gives:
+// x rounded as that text rounds it, as its whole part and nine decimals, of
+// which the text shows the first `count`.
+struct NineDecimals {
+    std::uint64_t whole;
+    std::uint32_t decimals;  // below 10^9, the first decimal the most significant
+    int count;
+};
+NineDecimals fixed_nine_decimals(double x, numbers::SixteenUnits u);
+
 }  // namespace valio

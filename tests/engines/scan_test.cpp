@@ -167,6 +167,12 @@ TEST(Scan, DoubleForms) {
     const Case cases[] = {
         {"3", "%lf", 1, f64(3.0)},
         {"   3.5", "%lf", 1, f64(3.5)},
+        {" \t\n\v\f\r-2.5", "%lf", 1, f64(-2.5)},  // every white space character
+        {"\b1", "%lf", 0, none},      // the bytes either side of \t to \r, and others
+        {"\x0e" "1", "%lf", 0, none},  // below ' ', are not white space
+        {"\x1f" "1", "%lf", 0, none},
+        {" \x01" "1", "%lf", 0, none},
+        {"\xa0" "1", "%lf", 0, none},  // nor is any byte above 127, in any locale
         {"2.5mm", "%lf", 1, f64(2.5)},
         {"2,5", "%lf", 1, f64(2.0)},
         {"1e3", "%lf", 1, f64(1000.0)},

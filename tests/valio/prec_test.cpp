@@ -12,9 +12,11 @@
 #include <type_traits>
 
 #include "engines/format.h"
+#include "numbers/number_text.h"
 #include "floating_types.h"
 #include "random_share.h"
 #include "stdio_capture.h"
+#include "valio/prec.h"
 #include "valio/valio.h"
 
 namespace {
@@ -221,12 +223,45 @@ void expect_definition_near(std::uint64_t seed, Value value_near) {
     EXPECT_EQ(mismatches, 0) << "of " << checked;
 }
 
+// Short decimals with a unit of the ninth or tenth decimal added or taken off.
+double near_the_ninth_decimal(std::mt19937_64 &rng) {
+    const auto whole = static_cast<double>(rng() % 100000000u);
+    const double x = whole / std::pow(10.0, static_cast<double>(rng() % 17));
+    return x + static_cast<double>(static_cast<int>(rng() % 5) - 2) * (rng() % 2 ? 1e-9 : 1e-10);
+}
+
 TEST(Prec, AgreesWithTheDefinitionAtTheNinthDecimal) {
-    expect_definition_near(20261223, [](std::mt19937_64 &rng) {
-        const auto whole = static_cast<double>(rng() % 100000000u);
-        const double x = whole / std::pow(10.0, static_cast<double>(rng() % 17));
-        return x + static_cast<double>(static_cast<int>(rng() % 5) - 2) * (rng() % 2 ? 1e-9 : 1e-10);
-    });
+    expect_definition_near(20261223, near_the_ninth_decimal);
+}
+
+// The count and text that the engineering stage takes for its mantissa: the
+// count is the definition's, and the whole part and the first `count` of the
+// nine decimals are the fixed text of that count, rounding carries included.
+TEST(Prec, NineDecimalsAreTheTextOfTheCount) {
+    std::mt19937_64 rng(20270103);
+    int mismatches = 0, checked = 0;
+    for (int i = 0; i < random_values / 10; ++i) {
+        double x = near_the_ninth_decimal(rng);
+        // Halves of the ninth decimal's unit, where the text rounds away.
+        if (rng() % 4 == 0) x += 5e-10;
+        for (int k = static_cast<int>(rng() % 3); k > 0; --k) x = std::nextafter(x, rng() % 2 ? 0.0 : 1e300);
+        if (rng() % 2) x = -x;
+        const numbers::SixteenUnits u = numbers::sixteen_units(x);
+        if (u.point < -9 || u.point > 6) continue;
+        ++checked;
+        const valio::NineDecimals got = valio::fixed_nine_decimals(x, u);
+        const int count = naive_prec(x, false, 'f');
+        char format[8], want[64], decimals[16];
+        std::snprintf(format, sizeof format, "%%.%dlf", count);
+        engines::format(want, sizeof want, format, x);
+        std::snprintf(decimals, sizeof decimals, "%09u", static_cast<unsigned>(got.decimals));
+        std::string text = (std::signbit(x) ? "-" : "") + std::to_string(got.whole);
+        if (got.count > 0) text += "." + std::string(decimals, static_cast<std::size_t>(got.count));
+        if ((got.count != count || text != want) && ++mismatches <= 10)
+            ADD_FAILURE() << std::hexfloat << x << ": count " << got.count << ", \"" << text
+                          << "\"; the definition gives " << count << ", \"" << want << '"';
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << checked;
 }
 
 // Under "lf" a double from 1e6 on is settled from the last of its 16 digits
