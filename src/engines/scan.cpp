@@ -152,8 +152,8 @@ struct DigitRun {
 // bytes at a time: the digits each word starts with, then their value, with
 // no branch on where the run ends.  Where fewer than eight bytes are left,
 // the text's last eight are read and shifted down, zeros above what is left.
-// Out of line, as few runs reach it.
-[[gnu::noinline]] DigitRun long_digit_run(const char *p, std::uint64_t w) {
+// Inlined into the readers of long texts, each out of line itself.
+VALIO_ALWAYS_INLINE DigitRun long_digit_run(const char *p, std::uint64_t w) {
     const char *text_end = p + std::strlen(p);
     for (;;) {
         const std::ptrdiff_t left = text_end - p;
@@ -208,51 +208,6 @@ Significand long_significand(const char *mantissa, const char *integer_end, long
     Significand kept = leading_digits(from, mantissa_end);
     kept.q = e + (integer_digits > 0 ? integer_digits - kept_digits_max : -(fraction_zeros + kept_digits_max));
     return kept;
-}
-
-// Inlined into each of its few callers, where its fields stay in registers.
-VALIO_ALWAYS_INLINE DecimalText decimal_text(const char *s) {
-    DecimalText t{s, s, s, false, 0, 0, false};
-    const char *p = s;
-    // The sign and the point are stepped over without a branch: whether
-    // they are there is as random as the answers typed.
-    t.negative = *p == '-';
-    p += t.negative || *p == '+';
-    t.mantissa = p;
-    DigitRun run = digit_run<integer_digits_one_by_one>(p, 0);  // every digit, modulo 2^64
-    const char *integer_end = p = run.end;
-    long long decimals = 0;
-    if (*p == '.') {
-        const char *fraction = ++p;
-        run = digit_run<fraction_digits_one_by_one>(p, run.w);
-        p = run.end;
-        decimals = p - fraction;
-    }
-    const std::uint64_t w = run.w;
-    const long long digits = (integer_end - t.mantissa) + decimals;
-    if (digits == 0) return t;
-    long long e = 0;
-    if ((*p | 0x20) == 'e') {
-        const char *x = p + 1;
-        const bool minus = *x == '-';
-        if (*x == '+' || *x == '-') ++x;
-        if (numbers::is_decimal_digit(*x)) {  // "1e" and "1e+" end before the e
-            e = exponent_digits(x);
-            if (minus) e = -e;
-            p = x;
-        }
-    }
-    t.end = p;
-    if (digits <= kept_digits_max) {
-        t.w = w;
-        t.q = e - decimals;
-    } else {
-        const Significand kept = long_significand(t.mantissa, integer_end, decimals, w, e);
-        t.w = kept.w;
-        t.q = kept.q;
-        t.cut = kept.cut;
-    }
-    return t;
 }
 
 // More significant digits than any double needs to settle its rounding
@@ -348,12 +303,175 @@ VALIO_ALWAYS_INLINE Float decimal_value(const DecimalText &t) {
     return settled ? v : rounded_whole<Float>(t.mantissa, t.end, t.negative);
 }
 
+// A number read: where it ends and its value.  Two words, returned in
+// registers by the readers out of line.
+template <class Float>
+struct NumberRead {
+    const char *end;
+    Float value;
+};
+
+// What read_number() finds: whether the text starts with a number and, if
+// it does, the number read.  Inline, where the common path's `found` is
+// known without a test.
+template <class Float>
+struct FoundNumber {
+    bool found;
+    const char *end;
+    Float value;
+};
+
+template <class Float>
+FoundNumber<Float> found(NumberRead<Float> n) {
+    return {true, n.end, n.value};
+}
+
+// Past the sign, if any.
+const char *mantissa_of(const char *s) { return s + (*s == '-' || *s == '+'); }
+
+// The number at s whose mantissa ends at p, from its exponent on:
+// integer_end ends its integer digits, decimals counts its fraction's and w
+// holds all of them, modulo 2^64.
+template <class Float>
+VALIO_ALWAYS_INLINE NumberRead<Float> number_from_exponent(const char *s, const char *integer_end, long long decimals,
+                                                           const char *p, std::uint64_t w) {
+    DecimalText t{s, mantissa_of(s), s, *s == '-', 0, 0, false};
+    long long e = 0;
+    if ((*p | 0x20) == 'e') {
+        const char *x = p + 1;
+        const bool minus = *x == '-';
+        if (*x == '+' || *x == '-') ++x;
+        if (numbers::is_decimal_digit(*x)) {  // "1e" and "1e+" end before the e
+            e = exponent_digits(x);
+            if (minus) e = -e;
+            p = x;
+        }
+    }
+    t.end = p;
+    if ((integer_end - t.mantissa) + decimals <= kept_digits_max) {
+        t.w = w;
+        t.q = e - decimals;
+    } else {
+        const Significand kept = long_significand(t.mantissa, integer_end, decimals, w, e);
+        t.w = kept.w;
+        t.q = kept.q;
+        t.cut = kept.cut;
+    }
+    return {t.end, decimal_value<Float>(t)};
+}
+
+// The same, out of line, for a short mantissa that an exponent follows.
+template <class Float>
+[[gnu::noinline]] NumberRead<Float> number_with_exponent(const char *s, const char *integer_end, long long decimals,
+                                                         const char *p, std::uint64_t w) {
+    return number_from_exponent<Float>(s, integer_end, decimals, p, w);
+}
+
+// The number at s whose integer digits go on at p past those read one by
+// one, which w holds.
+template <class Float>
+[[gnu::noinline]] NumberRead<Float> number_of_long_integer(const char *s, const char *p, std::uint64_t w) {
+    const DigitRun whole = long_digit_run(p, w);
+    if (*whole.end != '.') return number_from_exponent<Float>(s, whole.end, 0, whole.end, whole.w);
+    const char *fraction = whole.end + 1;
+    const DigitRun part = digit_run<fraction_digits_one_by_one>(fraction, whole.w);
+    return number_from_exponent<Float>(s, whole.end, part.end - fraction, part.end, part.w);
+}
+
+// The number at s whose fraction, after the point at integer_end, goes on
+// at p past the digits read one by one, which w holds with the integer's.
+template <class Float>
+[[gnu::noinline]] NumberRead<Float> number_of_long_fraction(const char *s, const char *integer_end, const char *p,
+                                                            std::uint64_t w) {
+    const DigitRun part = long_digit_run(p, w);
+    return number_from_exponent<Float>(s, integer_end, part.end - (integer_end + 1), part.end, part.w);
+}
+
+// The number at s whose mantissa starts with a point, as in ".5".
+template <class Float>
+[[gnu::noinline]] NumberRead<Float> number_of_fraction(const char *s, const char *mantissa) {
+    const DigitRun part = digit_run<fraction_digits_one_by_one>(mantissa + 1, 0);
+    return number_from_exponent<Float>(s, mantissa, part.end - (mantissa + 1), part.end, part.w);
+}
+
+// A byte less '0', modulo 2^32: 0 to 9 for a digit, and for every other
+// byte a value of its own, so that the byte that ends a run of digits is
+// told apart by the value it leaves, with no second look at the text.
+constexpr unsigned digit_value(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
+constexpr unsigned point_value = digit_value('.');
+
+// 'e' and 'E' differ in the 0x20 bit alone, and so do their values.
+constexpr bool is_exponent_mark(unsigned value) { return (value | 0x20) == digit_value('e'); }
+
+constexpr bool exponent_marks_told_apart() {
+    for (int c = -128; c < 128; ++c)
+        if (is_exponent_mark(digit_value(static_cast<char>(c))) != (c == 'e' || c == 'E')) return false;
+    return true;
+}
+static_assert(exponent_marks_told_apart(), "only 'e' and 'E' mark an exponent");
+
+// Up to n digits at p read one by one onto w: how many, the value of the
+// byte after them (a digit's when the run goes on past them), and w x
+// 10^count + their value.
+struct ShortRun {
+    int count;
+    unsigned next;
+    std::uint64_t w;
+};
+
+template <int n>
+VALIO_ALWAYS_INLINE ShortRun short_run(const char *p, std::uint64_t w) {
+    for (int i = 0; i < n; ++i) {
+        const unsigned digit = digit_value(p[i]);
+        if (digit > 9) return {i, digit, w};
+        w = w * 10 + digit;
+    }
+    return {n, digit_value(p[n]), w};
+}
+
+// The number at s, if any.  Inline, the text as people type it: up to six
+// integer digits and four decimals, with no exponent.  Its digits are then
+// at most ten, so that w is exact and w x 10^-decimals a short decimal
+// (numbers/nearest_binary.h).  Longer runs and exponents go out of line,
+// each from where the common path left it.
+template <class Float>
+VALIO_ALWAYS_INLINE FoundNumber<Float> read_number(const char *s) {
+    // The sign is stepped over without a branch: whether it is there is as
+    // random as the answers typed.
+    const bool negative = *s == '-';
+    const char *mantissa = s + (negative || *s == '+');
+    if (digit_value(*mantissa) > 9) {
+        if (*mantissa != '.' || !numbers::is_decimal_digit(mantissa[1])) return {false, s, Float(0)};
+        return found(number_of_fraction<Float>(s, mantissa));
+    }
+    const ShortRun whole = short_run<integer_digits_one_by_one>(mantissa, 0);
+    const char *const integer_end = mantissa + whole.count;
+    if (whole.next <= 9) return found(number_of_long_integer<Float>(s, integer_end, whole.w));
+    const char *end = integer_end;
+    ShortRun last = whole;
+    int decimals = 0;
+    if (whole.next == point_value) {
+        const char *fraction = integer_end + 1;
+        last = short_run<fraction_digits_one_by_one>(fraction, whole.w);
+        end = fraction + last.count;
+        if (last.next <= 9) return found(number_of_long_fraction<Float>(s, integer_end, end, last.w));
+        decimals = last.count;
+    }
+    if (is_exponent_mark(last.next)) return found(number_with_exponent<Float>(s, integer_end, decimals, end, last.w));
+    if constexpr (sizeof(Float) == sizeof(float)) {
+        return {true, end, numbers::nearest_float(last.w, -decimals, negative)};
+    } else {
+        if (last.w == 0) return {true, end, negative ? -0.0 : 0.0};
+        return {true, end, numbers::nearest_short_double(last.w, -decimals, negative)};
+    }
+}
+
 template <class Float>
 Float parse_decimal(const char *text, const char **end) {
-    DecimalText t = decimal_text(skip_space(text));
-    bool found = t.end != t.begin;
-    if (end) *end = found ? t.end : text;
-    return found ? decimal_value<Float>(t) : Float(0);
+    const char *s = skip_space(text);
+    const FoundNumber<Float> n = read_number<Float>(s);
+    if (end) *end = n.found ? n.end : text;
+    return n.value;
 }
 
 // [+-] digits at s, accumulated modulo 2^64 and negated for "-"; end is s
@@ -422,9 +540,9 @@ int store_integer(void *target, Target kind, std::uint64_t v) {
 // the end of the text.  A double goes by scan_double() instead.
 int scan_number(const char *s, Target kind, void *target) {
     if (kind == Target::Float) {
-        DecimalText t = decimal_text(s);
-        if (t.end == t.begin) return 0;
-        return store(target, decimal_value<float>(t));
+        const FoundNumber<float> n = read_number<float>(s);
+        if (!n.found) return 0;
+        return store(target, n.value);
     }
     IntegerText n = integer_text(s);
     if (n.end == s) return 0;
@@ -448,9 +566,9 @@ VALIO_ALWAYS_INLINE int scan_double(const char *text, void *target) {
         s = skip_space(s);
         if (*s == '\0') return scan_eof;
     }
-    const DecimalText t = decimal_text(s);
-    if (t.end == t.begin) return 0;
-    return store(target, decimal_value<double>(t));
+    const FoundNumber<double> n = read_number<double>(s);
+    if (!n.found) return 0;
+    return store(target, n.value);
 }
 
 // Every other conversion, out of line, so that the registers its paths

@@ -174,6 +174,13 @@ inline float nearest_float(std::uint64_t w, long long q, bool negative) {
     return detail::with_sign<detail::Binary32>(detail::nearest_magnitude<detail::Binary32>(w, q), negative);
 }
 
+// For a short decimal (is_short_decimal above), as a reader that knows its
+// text is one calls it: nothing is checked.
+inline double nearest_short_double(std::uint64_t w, int q, bool negative) {
+    const detail::Scaled s = detail::scaled<detail::Binary64>(w, q);
+    return detail::with_sign<detail::Binary64>(detail::normal_bits<detail::Binary64>(s.m, s.power2), negative);
+}
+
 // For a significand cut to w, with nonzero digits left out after it: the
 // nearest value when both w and w + 1 give it, else false.
 inline bool nearest_double_cut(std::uint64_t w, long long q, bool negative, double &out) {

@@ -28,9 +28,9 @@ int prec_of_digits(double x, const numbers::Digits &digits, std::uint64_t units,
 int prec_of_units(double x, const numbers::SixteenUnits &u, char letter, bool single);
 
 // prec's count under "lf" of the double x whose digits u place their point
-// from -9 to 6 (magnitudes from 10^-10 to below 10^6), with the text that count gives:
-// x rounded as that text rounds it, as its whole part and nine decimals, of
-// which the text shows the first `count`.
+// from -9 to 6 (magnitudes from 10^-10 to below 10^6), with the text that
+// count gives: x rounded as that text rounds it, as its whole part and nine
+// decimals, of which the text shows the first `count`.
 struct NineDecimals {
     std::uint64_t whole;
     std::uint32_t decimals;  // below 10^9, the first decimal the most significant
