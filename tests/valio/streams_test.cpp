@@ -80,6 +80,7 @@ const std::vector<PrintCase> print_cases = {
     {&single, "", "f"},              {&count, "n", "%6d|\n"},      {&wide, "w", "lu\n"},
     {&letter, "c", "c\n"},           {text, "t", "s\n"},           {long_text.c_str(), "long", "s\n"},
     {&one_third, "refused", "x"},    {&one_third, "wide", "%600lf"}, {&wide, "mismatch", "hf"},
+    {&big, "", "le\n"},              {&tiny, "", "lE"},            {&big, "big", "le\n"},
 };
 
 std::string printed_by_vpr(const PrintCase &c) {

@@ -45,6 +45,8 @@ TEST(VprStages, EngineeringNotation) {
         {12.5, "Rate %lf", "12.5 E0"},                // so does "Rate"; its suffix is empty
         {12.5, "%8.3le", "12.5 E0"},                  // flags, width and precision are not kept
         {12345.678, "le\n", "12.345678 E3\n"},
+        {12345.678, "le\nx", "12.345678 E3\nx"},  // a line feed inside the suffix is its text
+        {12345.678, "lE\n\n", "12.345678 E3\n\n"},
         {12345.678, "%le%%", "12.345678 E3%"},
         {12.5, "%%le", "12.5 E0"},  // no conversion: its text "%le" holds the "e", no suffix is kept
         {1234.5, "Area 51: %lf", "1.2345 E3"},  // only the suffix of a full spec is kept
