@@ -118,13 +118,17 @@ constexpr bool is_short_decimal(std::uint64_t w, long long q) {
     return w - 1 < w_max && static_cast<unsigned long long>(q + 22) <= 22;
 }
 
+// The magnitude's bits of a short decimal: exponent field and fraction.
+template <class F>
+VALIO_ALWAYS_INLINE std::uint64_t short_magnitude(std::uint64_t w, int q) {
+    const Scaled s = scaled<F>(w, q);
+    return normal_bits<F>(s.m, s.power2);
+}
+
 // The magnitude's bits: exponent field and fraction.
 template <class F>
 VALIO_ALWAYS_INLINE std::uint64_t nearest_magnitude(std::uint64_t w, long long q_wide) {
-    if (is_short_decimal<F>(w, q_wide)) {
-        const Scaled s = scaled<F>(w, static_cast<int>(q_wide));
-        return normal_bits<F>(s.m, s.power2);
-    }
+    if (is_short_decimal<F>(w, q_wide)) return short_magnitude<F>(w, static_cast<int>(q_wide));
     constexpr std::uint64_t infinity = std::uint64_t{F::infinite_exponent} << F::mantissa_bits;
     if (w == 0 || q_wide < F::min_decimal_exponent) return 0;
     if (q_wide > F::max_decimal_exponent) return infinity;
@@ -177,8 +181,7 @@ inline float nearest_float(std::uint64_t w, long long q, bool negative) {
 // For a short decimal (is_short_decimal above), as a reader that knows its
 // text is one calls it: nothing is checked.
 inline double nearest_short_double(std::uint64_t w, int q, bool negative) {
-    const detail::Scaled s = detail::scaled<detail::Binary64>(w, q);
-    return detail::with_sign<detail::Binary64>(detail::normal_bits<detail::Binary64>(s.m, s.power2), negative);
+    return detail::with_sign<detail::Binary64>(detail::short_magnitude<detail::Binary64>(w, q), negative);
 }
 
 // For a significand cut to w, with nonzero digits left out after it: the

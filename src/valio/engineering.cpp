@@ -224,6 +224,14 @@ const ExponentText &engineering_exponent(int e) {
     return exponent_texts[static_cast<unsigned>(e - least_exponent) / 3u];
 }
 
+// p past the mantissa's sign.  An exact zero shows no "-" (the stage hands
+// only +0 here; a guard, should that change).  The sign varies from value
+// to value: it is added, not branched on.
+VALIO_ALWAYS_INLINE char *past_sign(char *p, const numbers::SixteenUnits &u) {
+    *p = '-';
+    return p + (static_cast<int>(u.negative) & static_cast<int>(u.units != 0));
+}
+
 // The mantissa's text, "%.<n>f" of its 16 digits u, when m is 0 or from 1 to
 // 1000 (1 to 4 integer digits among the 16) and n at most no_count: the kept
 // digits, at most 14, are the 16 rounded half away from zero once, as the
@@ -233,11 +241,7 @@ const ExponentText &engineering_exponent(int e) {
 // digits, with the point set into it, and a tail of the last decimals.
 // Writes up to 8 bytes past the text; returns its end.
 VALIO_ALWAYS_INLINE char *write_mantissa(char *p, const numbers::SixteenUnits &u, int n) {
-    // An exact zero shows no "-" (the stage hands only +0 here; a guard,
-    // should that change).  The sign varies from value to value: it is
-    // added, not branched on.
-    *p = '-';
-    p += static_cast<int>(u.negative) & static_cast<int>(u.units != 0);
+    p = past_sign(p, u);
     const int kept = u.point + n;
     const std::uint64_t q = numbers::rounded_off(u.units, numbers::significant_digits - kept).kept;
     // Only a float's mantissa comes here, and every float from 1 to 1000
@@ -291,11 +295,7 @@ char *write_mantissa_of(M m, char *p) {
         assert(n >= 0 && n <= no_count);  // GCOVR_EXCL_BR_LINE: a count is 0 to no_count
         return write_mantissa(p, u, n);
     } else {
-        // An exact zero shows no "-" (the stage hands only +0 here; a
-        // guard, should that change).  The sign varies from value to value:
-        // it is added, not branched on.
-        *p = '-';
-        p += static_cast<int>(u.negative) & static_cast<int>(u.units != 0);
+        p = past_sign(p, u);
         const NineDecimals f = fixed_nine_decimals(x, u);
         // One integer digit more where the rounding carried into a new one
         // (999.99999999996 shows "1000").

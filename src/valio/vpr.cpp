@@ -278,12 +278,26 @@ VALIO_ALWAYS_INLINE void print_labelled(console::Sink &out, const char *name, co
         out.write(text, length);
 }
 
-// Rewrites the text in engineering notation from the value; an engineering
-// text starts with its number.
+// The engineering text of a floating value and its suffix into text of cap
+// bytes, its mantissa grouped where it takes a comma: the length of its
+// number, which starts it, and in length that of the whole text.
+VALIO_ALWAYS_INLINE std::size_t engineering_text(char *text, std::size_t cap, const void *value, std::int8_t code,
+                                                 const char *suffix, const numbers::SixteenUnits *known,
+                                                 std::size_t &length) {
+    std::size_t number = valio::engineering(value, code, suffix, text, cap, known, &length);
+    if (mantissa_takes_comma(text)) {
+        const std::size_t commas = valio::group_digits(text, cap, 0, number);
+        number += commas;
+        length += commas;
+    }
+    return number;
+}
+
+// Rewrites the text in engineering notation from the value, grouped.
 void engineering_stage(ValueText &t, const void *value, const Spec &spec) {
-    t.number = {0, valio::engineering(value, spec.code, spec.suffix, t.text, sizeof t.text,
-                                      t.known.units != 0 ? &t.known : nullptr, &t.length)};
-    t.grouped = !mantissa_takes_comma(t.text);
+    t.number = {0, engineering_text(t.text, sizeof t.text, value, spec.code, spec.suffix,
+                                    t.known.units != 0 ? &t.known : nullptr, t.length)};
+    t.grouped = true;
 }
 
 void grouping_stage(ValueText &t) {
@@ -303,12 +317,10 @@ bool is_short_engineering_spec(const char *spec) {
 }
 
 // The text of a finite double under such a spec, into text of
-// value_text_capacity bytes, as engineering_stage() and grouping_stage()
-// write it; its length.
+// value_text_capacity bytes, as engineering_stage() writes it; its length.
 std::size_t short_engineering_text(char *text, const void *value, const char *suffix) {
     std::size_t length = 0;
-    const std::size_t number = valio::engineering(value, VT_DOUBLE, suffix, text, value_text_capacity, nullptr, &length);
-    if (mantissa_takes_comma(text)) length += valio::group_digits(text, value_text_capacity, 0, number);
+    engineering_text(text, value_text_capacity, value, VT_DOUBLE, suffix, nullptr, length);
     return length;
 }
 
